@@ -1,0 +1,213 @@
+// What the editors need from a window system. Each backend implements every operation once:
+// platform/win32 (the Windows builds, real USER and GDI calls) and platform/soft (our own
+// rasteriser: Linux, the tests and plughost). The build links exactly one backend.
+//
+// Handles are opaque. A null handle means "none" or "could not be made"; every operation takes
+// a null handle quietly (doing nothing, or answering 0 or null), so a failed creation can never
+// crash an editor. All operations run on the user-interface thread.
+#pragma once
+
+#include <cstdint>
+
+namespace quorvel::gui {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+struct Pos {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(Pos, Pos) = default;
+};
+
+// Each operation says which of its edges it covers.
+struct Box {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+struct SurfaceObject;
+struct PenObject;
+struct BrushObject;
+struct FontObject;
+struct BitmapObject;
+struct WindowObject;
+struct MenuObject;
+struct EditFieldObject;
+using Surface = SurfaceObject*; // a drawing surface with a current pen, brush, font and colours
+using Pen = PenObject*;
+using Brush = BrushObject*;
+using Font = FontObject*;
+using Bitmap = BitmapObject*;
+using Window = WindowObject*;
+using Menu = MenuObject*;
+using EditField = EditFieldObject*;
+
+// ---- Surfaces and bitmaps ------------------------------------------------------------------
+
+// The surface over a window's client area; give it back with releaseWindowSurface.
+Surface acquireWindowSurface(Window window);
+void releaseWindowSurface(Window window, Surface surface);
+// An off-screen surface in the format of reference (of the screen when reference is null).
+Surface createMemorySurface(Surface reference);
+void deleteMemorySurface(Surface surface);
+// A width x height bitmap in the format of reference; its pixels are undefined until drawn.
+Bitmap createBitmap(Surface reference, std::int32_t width, std::int32_t height);
+// Bitmap resource id of the library this code lives in; null when there is none.
+Bitmap loadBitmapResource(std::int32_t id);
+void deleteBitmap(Bitmap bitmap);
+struct BitmapSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+BitmapSize bitmapSize(Bitmap bitmap);
+// Puts bitmap into a memory surface and answers the bitmap that was in it.
+Bitmap selectBitmap(Surface surface, Bitmap bitmap);
+
+// ---- Pens, brushes, fonts and colours -------------------------------------------------------
+
+Pen createPen(Rgb colour);     // solid, one pixel wide
+Brush createBrush(Rgb colour); // solid
+struct FontSpec {
+    const char* face = "Arial";
+    std::int32_t pixelHeight = 12; // character height, without internal leading
+    std::int32_t weight = 400;     // 400 normal, 700 bold
+    bool italic = false;
+    bool underline = false;
+    bool decorative = false; // decorative family; otherwise swiss with variable pitch
+};
+Font createFont(const FontSpec& spec);
+void deletePen(Pen pen);
+void deleteBrush(Brush brush);
+void deleteFont(Font font);
+// What is selected in a surface now, and selecting another (answering the one it replaced).
+Pen currentPen(Surface surface);
+Brush currentBrush(Surface surface);
+Font currentFont(Surface surface);
+Pen selectPen(Surface surface, Pen pen);
+Brush selectBrush(Surface surface, Brush brush);
+Font selectFont(Surface surface, Font font);
+// Text colour; background colour of opaque text; whether text fills its box with it.
+void setTextColour(Surface surface, Rgb colour);
+void setBackgroundColour(Surface surface, Rgb colour);
+void setOpaqueText(Surface surface, bool opaque);
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+void moveTo(Surface surface, Pos point);
+// A line in the current pen from the current position to point, point itself not drawn; the
+// current position becomes point.
+void lineTo(Surface surface, Pos point);
+// Columns left to right - 1 and rows top to bottom - 1 in brush.
+void fillRect(Surface surface, const Box& box, Brush brush);
+// The polygon through points in the current brush, without outline (alternate filling).
+void fillPolygon(Surface surface, const Pos* points, std::int32_t count);
+// The ellipse inscribed in box in the current brush, without outline, as a null-pen Ellipse
+// draws it: right and bottom edge excluded.
+void fillEllipse(Surface surface, const Box& box);
+// Width in pixels of length characters of text in the current font.
+std::int32_t textWidth(Surface surface, const char* text, std::int32_t length);
+enum class TextAlign { left, centre, right };
+// One line, centred vertically in box, no prefix processing, in the current font and text
+// colour; an opaque surface fills the text's cell with the background colour first.
+void drawText(Surface surface, const char* text, const Box& box, TextAlign align);
+// Copies (to.right - to.left) x (to.bottom - to.top) pixels from source at from to target at
+// to's top-left corner.
+void copyBlock(Surface target, const Box& to, Surface source, Pos from);
+// As copyBlock, but source pixels equal to key leave the target's pixel unchanged.
+void copyKeyed(Surface target, const Box& to, Surface source, Pos from, Rgb key);
+// The optional keyed-copy library ("msimg32.dll" with "TransparentBlt" on Windows); without it
+// copyKeyed uses its mask method, with the same pixels. Answers null when it cannot load.
+void* loadImageLibrary();
+void freeImageLibrary(void* library);
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+// What a child window reports. The backend calls these on the user-interface thread only.
+class WindowClient {
+public:
+    // The damaged part of the window needs painting now.
+    virtual void paint(Surface surface, const Box& damaged) = 0;
+    // A mouse button went down at point (client coordinates, each 0 to 65535).
+    virtual void buttonPressed(Surface surface, Pos point) = 0;
+    // The window is being destroyed (also when the host destroys its parent first).
+    virtual void destroyed() = 0;
+    // Files (kind 0: count names) or text (kind 1: names[0] holds count bytes) dropped at point.
+    virtual bool dropped(const char* const* names, std::int32_t count, std::int32_t kind,
+                         Pos point) = 0;
+
+protected:
+    ~WindowClient() = default;
+};
+
+// Window classes are named by their users; a registration error is reported as false.
+bool registerWindowClass(const char* name);
+void unregisterWindowClass(const char* name);
+// A visible child of parent (the host's window handle) at (0, 0), titled "Window", that
+// reports to client; null when parent is null or creation fails.
+Window createChildWindow(const char* className, void* parent, std::int32_t width,
+                         std::int32_t height, WindowClient* client);
+// Detaches the client, then destroys the window: nothing reaches the client afterwards.
+void destroyWindow(Window window);
+// Screen position of the window's top-left corner.
+Pos windowScreenOrigin(Window window);
+// Registers the window as a drop target for files and text, or revokes that.
+bool enableDrop(Window window);
+void disableDrop(Window window);
+// Paints at most one window of this thread whose paint is pending.
+void dispatchPendingPaint();
+// The system's COM and drag-and-drop library for this thread; release only after a success.
+bool initialiseOle();
+void releaseOle();
+
+// ---- Input and time --------------------------------------------------------------------------
+
+// The physical state at the moment of the call, not the message queue's.
+enum class Key { leftButton, middleButton, rightButton, shift, control, alt };
+bool isKeyDown(Key key);
+bool buttonsSwapped();
+Pos cursorPosition(); // in screen coordinates
+std::uint32_t doubleClickTime();
+std::uint32_t tickCount(); // milliseconds, wrapping at 2^32
+void sleepMilliseconds(std::uint32_t milliseconds);
+
+// ---- Popup menus and edit fields (used by the controls) -------------------------------------
+
+namespace menu {
+inline constexpr std::uint32_t kChecked = 1;
+inline constexpr std::uint32_t kDisabled = 2;
+inline constexpr std::uint32_t kSeparator = 4;
+inline constexpr std::uint32_t kOwnerDrawn = 8;   // the window's client measures and draws it
+inline constexpr std::uint32_t kColumnBreak = 16; // starts a new column
+} // namespace menu
+Menu createPopupMenu();
+void destroyMenu(Menu popup); // with its submenus
+// Appends an item; command 0 is reserved for "dismissed". itemData reaches owner drawing.
+bool appendMenuItem(Menu popup, std::uint32_t flags, std::int32_t command, const char* text,
+                    std::uintptr_t itemData);
+bool appendSubmenu(Menu popup, Menu submenu, std::uint32_t flags, const char* text);
+// Shows the menu at a screen point until the user chooses; answers the command or 0.
+std::int32_t trackPopupMenu(Menu popup, Window owner, Pos screenPoint);
+
+// A single-line edit field: committed with Enter or when it loses the focus.
+class EditFieldClient {
+public:
+    virtual void committed(EditField field, const char* text) = 0;
+
+protected:
+    ~EditFieldClient() = default;
+};
+EditField createEditField(Window parent, const Box& box, const char* text, Font font,
+                          Rgb textColour, Rgb backColour, EditFieldClient* client);
+void destroyEditField(EditField field);
+// Copies the field's text into text (at most capacity bytes, zero-terminated).
+void editFieldText(EditField field, char* text, std::int32_t capacity);
+
+} // namespace quorvel::gui
