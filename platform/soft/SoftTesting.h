@@ -93,8 +93,9 @@ void* windowParent(Window window);
 void setWindowScreenOrigin(Window window, Pos origin);
 // The window's pixels: its client area, as drawn so far. Null for an unknown window.
 const Image* windowPixels(Window window);
-// The background a paint erases the damaged box to before the client paints (the class brush).
-inline constexpr Rgb kWindowBackground{240, 240, 240};
+// The background a paint erases the damaged box to before the client paints: the class brush,
+// the system button-face colour (as Wine sets it; Windows 10 has 240, 240, 240).
+inline constexpr Rgb kWindowBackground{245, 245, 245};
 
 // Marks part of a window for painting; dispatchPendingPaint paints it later.
 void invalidate(Window window, const Box& box);
