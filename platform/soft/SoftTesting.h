@@ -119,7 +119,11 @@ const Image* surfacePixels(Surface surface); // what the surface draws into
 // The font file fontconfig chose for the font; empty for null or a font without a face.
 std::string fontFile(Font font);
 
-// ---- PNG ---------------------------------------------------------------------------------------
+// ---- BMP and PNG ---------------------------------------------------------------------------
+
+// Decodes a whole BMP file (what loadBitmapResource reads); false, and image untouched, for a
+// file that is malformed, truncated or of a kind not read (compressed, 16-bit).
+bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image);
 
 bool writePng(const Image& image, const std::string& path);
 bool readPng(const std::string& path, Image& image); // 8-bit RGB or RGBA files
