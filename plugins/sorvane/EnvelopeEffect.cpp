@@ -68,9 +68,7 @@ EnvelopeEffect::EnvelopeEffect(HostCallback host)
     currentStage = EnvelopeStage::release;
     currentLevel = 0.0f;
     stepsStale.store(false, std::memory_order_relaxed);
-    computeAttackStep();
-    computeDecayStep();
-    computeReleaseStep(live(kSustain));
+    computeSteps();
     declickOffset = 0.0f;
     declickStep = 0.0f;
 }
@@ -151,6 +149,14 @@ void EnvelopeEffect::computeDecayStep() {
 
 void EnvelopeEffect::computeReleaseStep(float from) {
     releaseStep = from * (1.0f / segmentSamples(kRelease));
+}
+
+void EnvelopeEffect::computeSteps() {
+    computeAttackStep();
+    computeDecayStep();
+    // Only a release under way uses the release step (a note-off computes its own): it goes
+    // on from the level reached and ends within the release time from now.
+    computeReleaseStep(currentLevel);
 }
 
 float EnvelopeEffect::computeDeclickStep(float from) {
@@ -340,9 +346,7 @@ template <class Writer> void EnvelopeEffect::render(std::int32_t frames, const W
     // exchange.
     if (stepsStale.load(std::memory_order_relaxed) &&
         stepsStale.exchange(false, std::memory_order_relaxed)) {
-        computeAttackStep();
-        computeDecayStep();
-        computeReleaseStep(live(kSustain));
+        computeSteps();
     }
     const float sustain = live(kSustain);
     std::int32_t done = 0;
@@ -387,9 +391,9 @@ void EnvelopeEffect::noteOn(std::int32_t, float velocity, std::int32_t) {
 }
 
 void EnvelopeEffect::noteOff() {
-    // Released from wherever the attack or decay got to; from the sustain level the stored
-    // step already fits.
-    if (currentStage != EnvelopeStage::sustain) computeReleaseStep(currentLevel);
+    // Released from the level reached, whatever the stage: a step kept from an earlier
+    // release could be 0 (a note-off at silence) and hold the next note for ever.
+    computeReleaseStep(currentLevel);
     currentStage = EnvelopeStage::release;
 }
 

@@ -84,6 +84,8 @@ private:
     // A segment's length in samples at the working rate, never shorter than 0.0001 s.
     float segmentSamples(std::int32_t index) const;
     void updateWorkingRate();
+    // Processing thread: all three steps for the parameters in force.
+    void computeSteps();
     void handleEvent(const MidiEventRecord& event);
     void refreshEditor() {
         if (editor != nullptr) editor->requestRefresh();
