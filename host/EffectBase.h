@@ -32,7 +32,12 @@ public:
     // Any thread: stores a parameter value; the value has already been brought into 0 to 1.
     virtual void applyParameter(std::int32_t index, float value);
     virtual float parameterValue(std::int32_t index);
-    // User-interface thread: a user's change, reported to the host for automation.
+    // Any thread: the one way in for a value from outside the effect (the host's set-parameter
+    // entry, an editor). Limits value to 0 to 1 and applies it; NaN is refused and changes
+    // nothing. Answers whether it applied the value, which value then holds.
+    bool applyParameterInRange(std::int32_t index, float& value);
+    // User-interface thread: a user's change, brought into range, applied and reported to the
+    // host for automation.
     virtual void applyParameterAndNotify(std::int32_t index, float value);
 
     // Processing thread: buffers and their channels are checked before these are called.
