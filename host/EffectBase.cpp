@@ -231,9 +231,8 @@ std::int32_t EffectBase::currentProgram() {
 void EffectBase::selectProgram(std::int32_t index) {
     currentProgramIndex.store(index, std::memory_order_relaxed);
 }
-void EffectBase::renameProgram(char* text) {
-    text[0] = '\0';
-}
+// The host's text is only read: it may hand a program name from read-only memory.
+void EffectBase::renameProgram(const char*) {}
 void EffectBase::programName(char* text) {
     text[0] = '\0';
 }

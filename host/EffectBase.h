@@ -54,8 +54,9 @@ public:
     // Any thread (a MIDI program change selects on the processing thread).
     virtual std::int32_t currentProgram();
     virtual void selectProgram(std::int32_t index);
-    // User-interface thread; the text operations receive a checked, writable host buffer.
-    virtual void renameProgram(char* text);
+    // User-interface thread; the text operations receive a checked host buffer, writable for
+    // every operation but renameProgram, whose text comes from the host to be read.
+    virtual void renameProgram(const char* text);
     virtual void programName(char* text);
     virtual void parameterUnit(std::int32_t index, char* text);
     virtual void parameterText(std::int32_t index, char* text);

@@ -90,7 +90,7 @@ void MidiEffect::selectProgram(std::int32_t index) {
     }
 }
 
-void MidiEffect::renameProgram(char* text) {
+void MidiEffect::renameProgram(const char* text) {
     programs.rename(currentProgram(), text);
 }
 

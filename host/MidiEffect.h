@@ -44,7 +44,7 @@ public:
     void parameterText(std::int32_t index, char* text) override;
 
     void selectProgram(std::int32_t index) override;
-    void renameProgram(char* text) override;
+    void renameProgram(const char* text) override;
     void programName(char* text) override;
     bool copyProgramTo(std::int32_t destination) override;
     bool programNameAt(std::int32_t category, std::int32_t index, char* text) override;

@@ -73,9 +73,7 @@ void ForceToKeyEffect::loadPresets() {
             applyParameter(index, preset.pitchClasses[pitchClassOf(index)] == 'x' ? 1.0f : 0.0f);
         applyParameter(kStrategyIndex, 1.0f);
         applyParameter(kTransposeIndex, 0.5f);
-        char name[kNameCapacity];
-        copyText(name, preset.name, kNameCapacity);
-        renameProgram(name);
+        renameProgram(preset.name);
     }
     tablesDeferred = false;
     rebuildScaleTable();

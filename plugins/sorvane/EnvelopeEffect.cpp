@@ -53,9 +53,7 @@ EnvelopeEffect::EnvelopeEffect(HostCallback host)
         selectProgram(0);
         for (std::int32_t i = 0; i < kParameterCount; ++i)
             applyParameter(i, kParameters[i].defaultValue);
-        char name[kNameCapacity];
-        copyText(name, "The Only Preset", kNameCapacity);
-        renameProgram(name);
+        renameProgram("The Only Preset");
     }
     markHasMeter(false);
     assignInputCount(2);
@@ -122,7 +120,7 @@ void EnvelopeEffect::selectProgram(std::int32_t index) {
         applyParameter(i, programs.value(index, i));
 }
 
-void EnvelopeEffect::renameProgram(char* text) {
+void EnvelopeEffect::renameProgram(const char* text) {
     programs.rename(currentProgram(), text);
 }
 
