@@ -56,7 +56,6 @@ constexpr std::int32_t kPitchClassOfIndex[ForceToKeyEffect::kPitchClassCount] = 
 } // namespace
 
 ForceToKeyEffect::ForceToKeyEffect(HostCallback host) : MidiEffect(host, kConfig) {
-    rebuildScaleTable();
     setTransposeSteps(transposeStepsOf(kParameters[kTransposeIndex].defaultValue));
     loadPresets();
 }
@@ -76,8 +75,7 @@ void ForceToKeyEffect::loadPresets() {
         renameProgram(preset.name);
     }
     tablesDeferred = false;
-    rebuildScaleTable();
-    rebuildNoteTargets();
+    rebuildTables();
 }
 
 NoteChoiceStrategy ForceToKeyEffect::strategyOf(float value) {
@@ -116,28 +114,35 @@ void ForceToKeyEffect::parameterApplied(std::int32_t index, float value) {
             steps.store(transposeStepsOf(value), std::memory_order_relaxed);
         return;
     }
-    if (index < kPitchClassCount) {
-        rebuildScaleTable();
-        rebuildNoteTargets();
-    } else if (index == kStrategyIndex) {
-        rebuildNoteTargets();
-    } else {
+    if (index == kTransposeIndex) {
         setTransposeSteps(transposeStepsOf(value));
+    } else {
+        rebuildTables();
     }
 }
 
 void ForceToKeyEffect::setTransposeSteps(std::int32_t count) {
     steps.store(count, std::memory_order_relaxed);
-    rebuildNoteTargets();
+    rebuildTables();
 }
 
-void ForceToKeyEffect::rebuildScaleTable() {
-    bool inScale[kPitchClassCount];
-    for (std::int32_t index = 0; index < kPitchClassCount; ++index)
-        inScale[pitchClassOf(index)] = workingValue(index) > 0.5f;
-    for (std::int32_t note = 0; note < kNoteCount; ++note)
-        scaleTable[static_cast<std::size_t>(note)].store(inScale[note % kPitchClassCount],
-                                                         std::memory_order_relaxed);
+void ForceToKeyEffect::rebuildTables() {
+    // The request count and the building flag are sequentially consistent, so a request and
+    // the builder's last look at the count cannot pass each other unseen.
+    buildsRequested.fetch_add(1);
+    while (!building.exchange(true)) {
+        std::uint32_t seen;
+        do {
+            seen = buildsRequested.load();
+            const std::size_t spare = 1 - published.load(std::memory_order_relaxed);
+            buildTable(tables[spare]);
+            published.store(spare, std::memory_order_release);
+        } while (buildsRequested.load() != seen);
+        building.store(false);
+        // A change made after the last look but before the release found this thread still
+        // building and left: build once more for it.
+        if (buildsRequested.load() == seen) return;
+    }
 }
 
 namespace {
@@ -178,11 +183,14 @@ std::int16_t chooseNote(const ScaleIndex& scale, std::int32_t n, NoteChoiceStrat
 
 } // namespace
 
-void ForceToKeyEffect::rebuildNoteTargets() {
+void ForceToKeyEffect::buildTable(NoteTable& table) const {
+    bool pitchClassOn[kPitchClassCount];
+    for (std::int32_t index = 0; index < kPitchClassCount; ++index)
+        pitchClassOn[pitchClassOf(index)] = workingValue(index) > 0.5f;
     ScaleIndex scale;
     for (std::int32_t note = 0; note < kNoteCount; ++note) {
         scale.below[note] = scale.count;
-        scale.member[note] = inScale(note);
+        scale.member[note] = pitchClassOn[note % kPitchClassCount];
         if (scale.member[note]) scale.notes[scale.count++] = static_cast<std::int16_t>(note);
     }
     const NoteChoiceStrategy strategy = strategyOf(workingValue(kStrategyIndex));
@@ -191,7 +199,9 @@ void ForceToKeyEffect::rebuildNoteTargets() {
         std::int16_t target = chooseNote(scale, note, strategy);
         if (target != kNoNote && k > 0) target = scale.at(scale.firstAbove(target) + k - 1);
         if (target != kNoNote && k < 0) target = scale.at(scale.below[target] + k);
-        noteTargets[static_cast<std::size_t>(note)].store(target, std::memory_order_relaxed);
+        const auto at = static_cast<std::size_t>(note);
+        table.inScale[at].store(scale.member[note], std::memory_order_relaxed);
+        table.targets[at].store(target, std::memory_order_relaxed);
     }
 }
 
@@ -217,7 +227,8 @@ void ForceToKeyEffect::startNote(MidiEventRecord event) {
     HeldNote& held = heldNotes[event.data1 & 0x7F][static_cast<std::size_t>(messageChannel(event))];
     if (held.sounding) return;
     const std::int16_t target =
-        noteTargets[static_cast<std::size_t>(event.data1 & 0x7F)].load(std::memory_order_relaxed);
+        publishedTable().targets[static_cast<std::size_t>(event.data1 & 0x7F)].load(
+            std::memory_order_relaxed);
     if (target == kNoNote) return;
     held.sounding = true;
     held.sentNote = static_cast<std::uint8_t>(target);

@@ -37,8 +37,10 @@ public:
     // Any thread: the step count in use, which the editor may set apart from parameter 13.
     void setTransposeSteps(std::int32_t steps);
     std::int32_t transposeSteps() const { return steps.load(std::memory_order_relaxed); }
+    // Any thread: whether the scale in force holds a note (0 to 127).
     bool inScale(std::int32_t note) const {
-        return scaleTable[static_cast<std::size_t>(note)].load(std::memory_order_relaxed);
+        return publishedTable().inScale[static_cast<std::size_t>(note)].load(
+            std::memory_order_relaxed);
     }
 
 protected:
@@ -46,12 +48,24 @@ protected:
     void parameterApplied(std::int32_t index, float value) override;
 
 private:
+    // The scale and what every note-on becomes under one setting of scale, strategy and
+    // transposition, so that handling a note costs one lookup however far its scale note is.
+    // Its entries are atomic because a reader may still hold a table that is being rebuilt.
+    struct NoteTable {
+        std::array<std::atomic<bool>, kNoteCount> inScale{};
+        std::array<std::atomic<std::int16_t>, kNoteCount> targets{};
+    };
+
     void loadPresets();
-    void rebuildScaleTable();
-    // Recomputes what every note-on becomes under the scale, strategy and transposition in
-    // force, so that handling a note costs one lookup however far its scale note is.
-    void rebuildNoteTargets();
-    std::int32_t targetOf(std::int32_t note) const;
+    // Any thread (the host's automation, a program change on the processing thread, the
+    // editor): builds the table of the values in force beside the one in use and publishes it
+    // in one step. Without a lock: a thread that finds another one building leaves its change
+    // to that one, which builds again until it has seen every change made meanwhile.
+    void rebuildTables();
+    void buildTable(NoteTable& table) const;
+    const NoteTable& publishedTable() const {
+        return tables[published.load(std::memory_order_acquire)];
+    }
     void handleMidiEvent(const MidiEventRecord& event) override;
     void startNote(MidiEventRecord event);
     void endNote(MidiEventRecord event);
@@ -59,8 +73,10 @@ private:
     std::atomic<std::int32_t> steps{0};
     // While the presets load in the constructor, the tables wait for the last values.
     bool tablesDeferred = false;
-    std::array<std::atomic<bool>, kNoteCount> scaleTable{};
-    std::array<std::atomic<std::int16_t>, kNoteCount> noteTargets{};
+    std::array<NoteTable, 2> tables{};
+    std::atomic<std::size_t> published{0};
+    std::atomic<std::uint32_t> buildsRequested{0};
+    std::atomic<bool> building{false};
     // Indexed by incoming note and channel.
     std::array<std::array<HeldNote, kChannelCount>, kNoteCount> heldNotes{};
 };
