@@ -214,34 +214,25 @@ void ForceToKeyEffect::handleMidiEvent(const MidiEventRecord& event) {
         endNote(event);
         return;
     }
-    // After a stop the host sends All Notes Off instead of note-offs: forget what sounded on
-    // that channel so the next note-on of those notes is not taken for a repeat.
-    if (isPanicController(event)) {
-        for (auto& channels : heldNotes)
-            channels[static_cast<std::size_t>(messageChannel(event))].sounding = false;
-    }
+    heldNotes.forgetOnPanic(event);
     passCommonMessage(event);
 }
 
 void ForceToKeyEffect::startNote(MidiEventRecord event) {
-    HeldNote& held = heldNotes[event.data1 & 0x7F][static_cast<std::size_t>(messageChannel(event))];
-    if (held.sounding) return;
+    if (heldNotes.sounding(event)) return;
     const std::int16_t target =
         publishedTable().targets[static_cast<std::size_t>(event.data1 & 0x7F)].load(
             std::memory_order_relaxed);
     if (target == kNoNote) return;
-    held.sounding = true;
-    held.sentNote = static_cast<std::uint8_t>(target);
-    event.data1 = held.sentNote;
+    heldNotes.start(event, static_cast<std::uint8_t>(target));
+    event.data1 = static_cast<std::uint8_t>(target);
     sendMidiEvent(event);
 }
 
 void ForceToKeyEffect::endNote(MidiEventRecord event) {
-    // Note-offs use the note recorded at note-on: the scale may have changed since.
-    HeldNote& held = heldNotes[event.data1 & 0x7F][static_cast<std::size_t>(messageChannel(event))];
-    if (!held.sounding) return;
-    held.sounding = false;
-    event.data1 = held.sentNote;
+    const int sent = heldNotes.end(event);
+    if (sent == HeldNotes::kNotHeld) return;
+    event.data1 = static_cast<std::uint8_t>(sent);
     sendMidiEvent(event);
 }
 

@@ -3,6 +3,7 @@
 // releases each note on the note it actually sent.
 #pragma once
 
+#include "host/HeldNotes.h"
 #include "host/MidiEffect.h"
 
 #include <array>
@@ -11,11 +12,6 @@
 namespace quorvel {
 
 enum class NoteChoiceStrategy { none, up, down, twoSided };
-
-struct HeldNote {
-    bool sounding = false;
-    std::uint8_t sentNote = 0;
-};
 
 class ForceToKeyEffect : public MidiEffect {
 public:
@@ -77,8 +73,7 @@ private:
     std::atomic<std::size_t> published{0};
     std::atomic<std::uint32_t> buildsRequested{0};
     std::atomic<bool> building{false};
-    // Indexed by incoming note and channel.
-    std::array<std::array<HeldNote, kChannelCount>, kNoteCount> heldNotes{};
+    HeldNotes heldNotes;
 };
 
 } // namespace quorvel
