@@ -31,30 +31,11 @@ constexpr float kFallbackRate = 44100.0f;
 
 constexpr const char* kReceivedFeatures[] = {"receiveVstEvents", "receiveVstMidiEvent"};
 
-std::array<float, EnvelopeEffect::kParameterCount> defaultValues() {
-    std::array<float, EnvelopeEffect::kParameterCount> defaults{};
-    for (std::size_t i = 0; i < defaults.size(); ++i)
-        defaults[i] = kParameters[i].defaultValue;
-    return defaults;
-}
-
-bool validIndex(std::int32_t index) {
-    return index >= 0 && index < EnvelopeEffect::kParameterCount;
-}
-
 } // namespace
 
 EnvelopeEffect::EnvelopeEffect(HostCallback host)
-    : EffectBaseV2(host, 1, kParameterCount), programs(1, kParameterCount, defaultValues().data()) {
-    for (std::int32_t i = 0; i < kParameterCount; ++i)
-        values[static_cast<std::size_t>(i)].store(kParameters[i].defaultValue,
-                                                  std::memory_order_relaxed);
-    if (programs.valid()) {
-        selectProgram(0);
-        for (std::int32_t i = 0; i < kParameterCount; ++i)
-            applyParameter(i, kParameters[i].defaultValue);
-        renameProgram("The Only Preset");
-    }
+    : ParameterEffect(host, {1, kParameterCount, kParameters, nullptr}) {
+    applyInitialProgram("The Only Preset");
     markHasMeter(false);
     assignInputCount(2);
     assignOutputCount(2);
@@ -78,32 +59,13 @@ void EnvelopeEffect::updateWorkingRate() {
 }
 
 void EnvelopeEffect::applyParameter(std::int32_t index, float value) {
-    if (validIndex(index)) {
-        if (value != live(index)) stepsStale.store(true, std::memory_order_relaxed);
-        programs.storeValue(currentProgram(), index, value);
-        values[static_cast<std::size_t>(index)].store(value, std::memory_order_relaxed);
-    }
-    if (editor != nullptr) {
-        editor->requestRefresh();
-        editor->parameterChanged(index, value);
-    }
+    const bool changed = parameterInRange(index) && value != workingValue(index);
+    ParameterEffect::applyParameter(index, value);
+    // Raised once the value is stored, so that the recomputation it asks for reads it.
+    if (changed) stepsStale.store(true, std::memory_order_relaxed);
 }
 
-float EnvelopeEffect::parameterValue(std::int32_t index) {
-    return validIndex(index) ? live(index) : 0.0f;
-}
-
-void EnvelopeEffect::parameterTitle(std::int32_t index, char* text) {
-    if (validIndex(index)) copyText(text, kParameters[index].title, kNameCapacity);
-}
-
-void EnvelopeEffect::parameterUnit(std::int32_t index, char* text) {
-    if (validIndex(index)) copyText(text, kParameters[index].unit, kNameCapacity);
-}
-
-void EnvelopeEffect::parameterText(std::int32_t index, char* text) {
-    if (!validIndex(index)) return;
-    const float value = live(index);
+void EnvelopeEffect::valueToText(std::int32_t index, float value, char* text) {
     if (index == kSustain)
         decibelText(value, text);
     else if (index == kSegmentTime)
@@ -113,27 +75,8 @@ void EnvelopeEffect::parameterText(std::int32_t index, char* text) {
         numberText(value, text);
 }
 
-void EnvelopeEffect::selectProgram(std::int32_t index) {
-    if (!programs.holds(index)) return;
-    EffectBaseV2::selectProgram(index);
-    for (std::int32_t i = 0; i < kParameterCount; ++i)
-        applyParameter(i, programs.value(index, i));
-}
-
-void EnvelopeEffect::renameProgram(const char* text) {
-    programs.rename(currentProgram(), text);
-}
-
-void EnvelopeEffect::programName(char* text) {
-    programs.displayName(currentProgram(), text);
-}
-
-bool EnvelopeEffect::copyProgramTo(std::int32_t destination) {
-    return programs.copy(currentProgram(), destination);
-}
-
 float EnvelopeEffect::segmentSamples(std::int32_t index) const {
-    const float seconds = live(index) * segmentMultiplierOf(live(kSegmentTime));
+    const float seconds = workingValue(index) * segmentMultiplierOf(workingValue(kSegmentTime));
     return std::max(seconds, kShortestSegment) * rate;
 }
 
@@ -142,7 +85,7 @@ void EnvelopeEffect::computeAttackStep() {
 }
 
 void EnvelopeEffect::computeDecayStep() {
-    decayStep = (1.0f - live(kSustain)) * (1.0f / segmentSamples(kDecay));
+    decayStep = (1.0f - workingValue(kSustain)) * (1.0f / segmentSamples(kDecay));
 }
 
 void EnvelopeEffect::computeReleaseStep(float from) {
@@ -346,7 +289,7 @@ template <class Writer> void EnvelopeEffect::render(std::int32_t frames, const W
         stepsStale.exchange(false, std::memory_order_relaxed)) {
         computeSteps();
     }
-    const float sustain = live(kSustain);
+    const float sustain = workingValue(kSustain);
     std::int32_t done = 0;
     while (done < frames) {
         if (declickOffset == 0.0f && levelHeld(sustain)) {
