@@ -6,7 +6,6 @@
 #include "tests/integration/IdentityChecks.h"
 #include "tests/integration/LoadedPlugin.h"
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,25 +15,6 @@ namespace quorvel::integration {
 // The float the editors store for a typed whole number n: the float nearest n/127.
 inline float typedLimit(int n) {
     return static_cast<float>(n) * 0.007874016f;
-}
-
-struct Limits {
-    float left;
-    float right;
-};
-
-// Every whole number typed on either side, with the other side open, then both at once.
-inline std::vector<Limits> limitsToSweep(std::initializer_list<std::pair<int, int>> typedPairs) {
-    std::vector<Limits> cases;
-    for (int n = 0; n < 128; ++n) {
-        cases.push_back({typedLimit(n), 1.0f});
-        cases.push_back({0.0f, typedLimit(n)});
-    }
-    for (const auto& [left, right] : typedPairs)
-        cases.push_back({typedLimit(left), typedLimit(right)});
-    cases.push_back({0.0f, 0.0f});
-    cases.push_back({1.0f, 1.0f});
-    return cases;
 }
 
 // What the host reads of a skeleton plug-in before it plays anything.
