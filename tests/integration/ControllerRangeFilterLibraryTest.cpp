@@ -2,10 +2,6 @@
 // two limits, everything else it handles passes whole.
 #include "tests/integration/SkeletonPluginTest.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 namespace quorvel::integration {
 namespace {
 
@@ -53,25 +49,6 @@ TEST_F(ControllerRangeFilterLibraryTest, ParametersShowTheirNormalisedValues) {
                               {2, 0.5f, "0.500000"}});
 }
 
-// The controller values first to last, both included; none when first is above last.
-std::vector<int> valuesFrom(int first, int last) {
-    std::vector<int> values;
-    for (int value = first; value <= last; ++value)
-        values.push_back(value);
-    return values;
-}
-
-struct RangeCase {
-    const char* what;
-    float left;
-    float right;
-    std::vector<int> passing;
-};
-
-void PrintTo(const RangeCase& c, std::ostream* out) {
-    *out << c.what;
-}
-
 class ControllerRangeFilterRangeTest : public ControllerRangeFilterLibraryTest,
                                        public ::testing::WithParamInterface<RangeCase> {};
 
@@ -101,26 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A right limit of 0.0 and a left limit of 1.0 each close their side completely.
         RangeCase{"both 0.0", 0.0f, 0.0f, {}}, RangeCase{"both 1.0", 1.0f, 1.0f, {}},
         RangeCase{"typed 0 and 127", typedLimit(0), typedLimit(127), valuesFrom(0, 127)}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) {
-        std::string name = info.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch & 0xFF); }, '_');
-        return name;
-    });
+    rangeCaseName);
 
 TEST_F(ControllerRangeFilterLibraryTest, TypedLimitsKeepTheValuesBetweenThem) {
-    // Whatever n itself does, with n typed as the left limit every value above n passes and
-    // none below it; typed as the right limit, every value below n and none above it.
-    for (int n = 0; n < 128; ++n) {
-        setLimits(typedLimit(n), 1.0f, 7);
-        std::vector<int> passed = passingValues(7);
-        passed.erase(std::remove(passed.begin(), passed.end(), n), passed.end());
-        EXPECT_EQ(passed, valuesFrom(n + 1, 127)) << "left typed as " << n;
-        setLimits(0.0f, typedLimit(n), 7);
-        passed = passingValues(7);
-        passed.erase(std::remove(passed.begin(), passed.end(), n), passed.end());
-        EXPECT_EQ(passed, valuesFrom(0, n - 1)) << "right typed as " << n;
-    }
+    expectTypedLimitsKeepTheValuesBetween(
+        0, [this](float left, float right) { setLimits(left, right, 7); },
+        [this] { return passingValues(7); });
 }
 
 struct ControllerCase {

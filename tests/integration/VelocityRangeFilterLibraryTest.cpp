@@ -2,10 +2,6 @@
 // limits, note-offs always pass, other channel messages it handles pass whole.
 #include "tests/integration/SkeletonPluginTest.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 namespace quorvel::integration {
 namespace {
 
@@ -49,25 +45,6 @@ TEST_F(VelocityRangeFilterLibraryTest, LimitsShowTheirNormalisedValues) {
                               {1, 0.7f, "0.699999"}});
 }
 
-// The velocities first to last, both included; none when first is above last.
-std::vector<int> velocitiesFrom(int first, int last) {
-    std::vector<int> velocities;
-    for (int velocity = first; velocity <= last; ++velocity)
-        velocities.push_back(velocity);
-    return velocities;
-}
-
-struct RangeCase {
-    const char* what;
-    float left;
-    float right;
-    std::vector<int> passing;
-};
-
-void PrintTo(const RangeCase& c, std::ostream* out) {
-    *out << c.what;
-}
-
 class VelocityRangeFilterRangeTest : public VelocityRangeFilterLibraryTest,
                                      public ::testing::WithParamInterface<RangeCase> {};
 
@@ -82,38 +59,24 @@ TEST_P(VelocityRangeFilterRangeTest, NoteOnsPassStrictlyBetweenTheLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, VelocityRangeFilterRangeTest,
     ::testing::Values(
-        RangeCase{"open", 0.0f, 1.0f, velocitiesFrom(1, 127)},
-        RangeCase{"typed 64 and 100", typedLimit(64), typedLimit(100), velocitiesFrom(64, 99)},
-        RangeCase{"typed 64 and open", typedLimit(64), 1.0f, velocitiesFrom(64, 127)},
-        RangeCase{"open and typed 100", 0.0f, typedLimit(100), velocitiesFrom(1, 99)},
+        RangeCase{"open", 0.0f, 1.0f, valuesFrom(1, 127)},
+        RangeCase{"typed 64 and 100", typedLimit(64), typedLimit(100), valuesFrom(64, 99)},
+        RangeCase{"typed 64 and open", typedLimit(64), 1.0f, valuesFrom(64, 127)},
+        RangeCase{"open and typed 100", 0.0f, typedLimit(100), valuesFrom(1, 99)},
         RangeCase{"typed 100 and 64", typedLimit(100), typedLimit(64), {}},
         RangeCase{"typed 64 and 64", typedLimit(64), typedLimit(64), {}},
-        RangeCase{"typed 63 and open", typedLimit(63), 1.0f, velocitiesFrom(64, 127)},
-        RangeCase{"open and typed 126", 0.0f, typedLimit(126), velocitiesFrom(1, 126)},
-        RangeCase{"typed 1 and open", typedLimit(1), 1.0f, velocitiesFrom(1, 127)},
-        RangeCase{"typed 126 and 127", typedLimit(126), typedLimit(127), velocitiesFrom(127, 127)},
+        RangeCase{"typed 63 and open", typedLimit(63), 1.0f, valuesFrom(64, 127)},
+        RangeCase{"open and typed 126", 0.0f, typedLimit(126), valuesFrom(1, 126)},
+        RangeCase{"typed 1 and open", typedLimit(1), 1.0f, valuesFrom(1, 127)},
+        RangeCase{"typed 126 and 127", typedLimit(126), typedLimit(127), valuesFrom(127, 127)},
         // A right limit of 0.0 and a left limit of 1.0 each close their side completely.
         RangeCase{"both 0.0", 0.0f, 0.0f, {}}, RangeCase{"both 1.0", 1.0f, 1.0f, {}}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) {
-        std::string name = info.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch & 0xFF); }, '_');
-        return name;
-    });
+    rangeCaseName);
 
 TEST_F(VelocityRangeFilterLibraryTest, TypedLimitsKeepTheVelocitiesBetweenThem) {
-    // Whatever n itself does, with n typed as the left limit every velocity above n passes and
-    // none below it; typed as the right limit, every velocity below n and none above it.
-    for (int n = 1; n < 128; ++n) {
-        setLimits(typedLimit(n), 1.0f);
-        std::vector<int> passed = passingVelocities();
-        passed.erase(std::remove(passed.begin(), passed.end(), n), passed.end());
-        EXPECT_EQ(passed, velocitiesFrom(n + 1, 127)) << "left typed as " << n;
-        setLimits(0.0f, typedLimit(n));
-        passed = passingVelocities();
-        passed.erase(std::remove(passed.begin(), passed.end(), n), passed.end());
-        EXPECT_EQ(passed, velocitiesFrom(1, n - 1)) << "right typed as " << n;
-    }
+    expectTypedLimitsKeepTheValuesBetween(
+        1, [this](float left, float right) { setLimits(left, right); },
+        [this] { return passingVelocities(); });
 }
 
 TEST_F(VelocityRangeFilterLibraryTest, NoteOffsPassWhateverTheLimits) {
@@ -136,7 +99,7 @@ TEST_F(VelocityRangeFilterLibraryTest, OtherMessagesPassWholeOrAreRemoved) {
 
 TEST_F(VelocityRangeFilterLibraryTest, ProgramChangesPassAndKeepTheLimits) {
     expectProgramChangesPassWhole({{0, typedLimit(64)}, {1, 1.0f}});
-    EXPECT_EQ(passingVelocities(), velocitiesFrom(64, 127));
+    EXPECT_EQ(passingVelocities(), valuesFrom(64, 127));
 }
 
 TEST_F(VelocityRangeFilterLibraryTest, EachPassingEventReachesTheHostAlone) {
