@@ -21,15 +21,6 @@ constexpr std::int32_t truncateToInt32(double value) {
     return truncateInRange(value, INT32_MIN, INT32_MAX, 0);
 }
 
-// A value from the host's set-parameter entry: finite values and infinities are limited to
-// 0 to 1; NaN is refused so the parameter keeps its value.
-inline bool bringIntoParameterRange(float& value) {
-    if (std::isnan(value)) return false;
-    if (value < 0.0f) value = 0.0f;
-    if (value > 1.0f) value = 1.0f;
-    return true;
-}
-
 // The nearest whole number of a non-negative value, a half going up; out of range is limited.
 inline std::int32_t nearestWhole(double value) {
     return truncateInRange(std::floor(value + 0.5), 0, INT32_MAX, 0);

@@ -3,6 +3,7 @@
 #include "host/Conversions.h"
 #include "host/ValueText.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace quorvel {
@@ -60,8 +61,7 @@ void QUORVEL_CALL processOverwritingEntry(EffectRecord* record, float** inputs, 
 
 void QUORVEL_CALL setParameterEntry(EffectRecord* record, std::int32_t index, float value) {
     EffectBase* effect = EffectBase::fromRecord(record);
-    if (effect == nullptr || !bringIntoParameterRange(value)) return;
-    effect->applyParameter(index, value);
+    if (effect != nullptr) effect->applyParameterInRange(index, value);
 }
 
 float QUORVEL_CALL getParameterEntry(EffectRecord* record, std::int32_t index) {
@@ -143,9 +143,17 @@ float EffectBase::parameterValue(std::int32_t) {
     return 0.0f;
 }
 
-void EffectBase::applyParameterAndNotify(std::int32_t index, float value) {
+bool EffectBase::applyParameterInRange(std::int32_t index, float& value) {
+    // Infinities are limited like any other value; NaN has no place in the range at all.
+    if (std::isnan(value)) return false;
+    if (value < 0.0f) value = 0.0f;
+    if (value > 1.0f) value = 1.0f;
     applyParameter(index, value);
-    callHost(0, index, 0, nullptr, value, 0);
+    return true;
+}
+
+void EffectBase::applyParameterAndNotify(std::int32_t index, float value) {
+    if (applyParameterInRange(index, value)) callHost(0, index, 0, nullptr, value, 0);
 }
 
 void EffectBase::processOverwriting(float**, float**, std::int32_t) {}
@@ -223,9 +231,8 @@ std::int32_t EffectBase::currentProgram() {
 void EffectBase::selectProgram(std::int32_t index) {
     currentProgramIndex.store(index, std::memory_order_relaxed);
 }
-void EffectBase::renameProgram(char* text) {
-    text[0] = '\0';
-}
+// The host's text is only read: it may hand a program name from read-only memory.
+void EffectBase::renameProgram(const char*) {}
 void EffectBase::programName(char* text) {
     text[0] = '\0';
 }

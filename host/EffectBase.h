@@ -32,7 +32,12 @@ public:
     // Any thread: stores a parameter value; the value has already been brought into 0 to 1.
     virtual void applyParameter(std::int32_t index, float value);
     virtual float parameterValue(std::int32_t index);
-    // User-interface thread: a user's change, reported to the host for automation.
+    // Any thread: the one way in for a value from outside the effect (the host's set-parameter
+    // entry, an editor). Limits value to 0 to 1 and applies it; NaN is refused and changes
+    // nothing. Answers whether it applied the value, which value then holds.
+    bool applyParameterInRange(std::int32_t index, float& value);
+    // User-interface thread: a user's change, brought into range, applied and reported to the
+    // host for automation.
     virtual void applyParameterAndNotify(std::int32_t index, float value);
 
     // Processing thread: buffers and their channels are checked before these are called.
@@ -49,8 +54,9 @@ public:
     // Any thread (a MIDI program change selects on the processing thread).
     virtual std::int32_t currentProgram();
     virtual void selectProgram(std::int32_t index);
-    // User-interface thread; the text operations receive a checked, writable host buffer.
-    virtual void renameProgram(char* text);
+    // User-interface thread; the text operations receive a checked host buffer, writable for
+    // every operation but renameProgram, whose text comes from the host to be read.
+    virtual void renameProgram(const char* text);
     virtual void programName(char* text);
     virtual void parameterUnit(std::int32_t index, char* text);
     virtual void parameterText(std::int32_t index, char* text);

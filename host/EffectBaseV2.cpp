@@ -195,7 +195,7 @@ std::int32_t EffectBaseV2::receiveEvents(const EventList&) {
 bool EffectBaseV2::isParameterAutomatable(std::int32_t) {
     return true;
 }
-bool EffectBaseV2::parameterFromText(std::int32_t, char*) {
+bool EffectBaseV2::parameterFromText(std::int32_t, const char*) {
     return false;
 }
 float EffectBaseV2::channelParameter(std::int32_t, std::int32_t) {

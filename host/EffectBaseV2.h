@@ -30,7 +30,8 @@ public:
     virtual std::int32_t hostAutomatableCount();
     virtual std::int32_t hostParameterQuantization();
     virtual bool isParameterAutomatable(std::int32_t index);
-    virtual bool parameterFromText(std::int32_t index, char* text);
+    // The host's text is only read.
+    virtual bool parameterFromText(std::int32_t index, const char* text);
     virtual float channelParameter(std::int32_t channel, std::int32_t index);
     virtual std::int32_t categoryCount();
     virtual bool programNameAt(std::int32_t category, std::int32_t index, char* text);

@@ -1,6 +1,7 @@
 #include "host/MidiEffect.h"
 
-#include <algorithm>
+#include "host/Text.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,31 +9,15 @@ namespace quorvel {
 
 namespace {
 
-std::array<float, MidiEffect::kMaxParameters> defaultsOf(const MidiEffectConfig& config) {
-    std::array<float, MidiEffect::kMaxParameters> defaults{};
-    for (std::int32_t i = 0; i < config.parameterCount && i < MidiEffect::kMaxParameters; ++i)
-        defaults[static_cast<std::size_t>(i)] = config.parameters[i].defaultValue;
-    return defaults;
-}
-
-// The working values are a fixed array, so no configuration may count more parameters.
-MidiEffectConfig withinLimits(MidiEffectConfig config) {
-    config.parameterCount = std::clamp(config.parameterCount, 0, MidiEffect::kMaxParameters);
-    return config;
-}
-
 constexpr const char* kEventFeatures[] = {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents",
                                           "receiveVstMidiEvent"};
 
 } // namespace
 
 MidiEffect::MidiEffect(HostCallback host, const MidiEffectConfig& wanted)
-    : EffectBaseV2(host, wanted.programCount, withinLimits(wanted).parameterCount),
-      config(withinLimits(wanted)),
-      programs(config.programCount, config.parameterCount, defaultsOf(config).data()) {
-    for (std::int32_t i = 0; i < config.parameterCount; ++i)
-        values[static_cast<std::size_t>(i)].store(config.parameters[i].defaultValue,
-                                                  std::memory_order_relaxed);
+    : ParameterEffect(
+          host, {wanted.programCount, wanted.parameterCount, wanted.parameters, wanted.applyOrder}),
+      config(wanted) {
     copyText(nameText, config.effectName, kNameCapacity);
     copyText(productName, config.productText, kNameCapacity);
     copyText(vendorName, config.vendorText, kNameCapacity);
@@ -43,63 +28,6 @@ MidiEffect::MidiEffect(HostCallback host, const MidiEffectConfig& wanted)
     markCanOverwrite(true);
     markSynth(true);
     assignUniqueId(config.uniqueId);
-}
-
-void MidiEffect::applyInitialProgram() {
-    if (!programs.valid()) return;
-    selectProgram(0);
-    for (std::int32_t i = 0; i < config.parameterCount; ++i)
-        applyParameter(i, config.parameters[i].defaultValue);
-    renameProgram(nameText);
-}
-
-void MidiEffect::applyParameter(std::int32_t index, float value) {
-    if (parameterInRange(index)) {
-        programs.storeValue(currentProgram(), index, value);
-        values[static_cast<std::size_t>(index)].store(value, std::memory_order_relaxed);
-        parameterApplied(index, value);
-    }
-    if (editor != nullptr) {
-        editor->requestRefresh();
-        editor->parameterChanged(index, value);
-    }
-}
-
-float MidiEffect::parameterValue(std::int32_t index) {
-    return parameterInRange(index) ? workingValue(index) : 0.0f;
-}
-
-void MidiEffect::parameterTitle(std::int32_t index, char* text) {
-    if (parameterInRange(index)) copyText(text, config.parameters[index].title, kNameCapacity);
-}
-
-void MidiEffect::parameterUnit(std::int32_t index, char* text) {
-    if (parameterInRange(index)) copyText(text, config.parameters[index].unit, kNameCapacity);
-}
-
-void MidiEffect::parameterText(std::int32_t index, char* text) {
-    if (parameterInRange(index)) valueToText(index, workingValue(index), text);
-}
-
-void MidiEffect::selectProgram(std::int32_t index) {
-    if (!programs.holds(index)) return;
-    EffectBaseV2::selectProgram(index);
-    for (std::int32_t i = 0; i < config.parameterCount; ++i) {
-        const std::int32_t parameter = config.applyOrder != nullptr ? config.applyOrder[i] : i;
-        applyParameter(parameter, programs.value(index, parameter));
-    }
-}
-
-void MidiEffect::renameProgram(char* text) {
-    programs.rename(currentProgram(), text);
-}
-
-void MidiEffect::programName(char* text) {
-    programs.displayName(currentProgram(), text);
-}
-
-bool MidiEffect::copyProgramTo(std::int32_t destination) {
-    return programs.copy(currentProgram(), destination);
 }
 
 bool MidiEffect::programNameAt(std::int32_t, std::int32_t, char*) {

@@ -21,9 +21,11 @@ VelocityAmpEffect::VelocityAmpEffect(HostCallback host) : MidiEffect(host, kConf
     applyInitialProgram();
 }
 
-std::uint8_t VelocityAmpEffect::scaledVelocity(int velocity, float gain) {
-    const float scaled = static_cast<float>(velocity) * gain;
-    // NaN (a gain no host entry lets through, but an editor might) gives the quietest note.
+std::uint8_t VelocityAmpEffect::scaledVelocity(int velocity, float value) {
+    // Formed in double from the stored value: in single precision a product just below a whole
+    // number (5 x 2.8 = 13.9999998) would round up to it before the truncation.
+    const double scaled = static_cast<double>(velocity) * (static_cast<double>(value) * 4.0);
+    // NaN (a value no parameter path lets through) gives the quietest note.
     return static_cast<std::uint8_t>(truncateInRange(scaled, 1, 127, 1));
 }
 
@@ -34,13 +36,13 @@ void VelocityAmpEffect::valueToText(std::int32_t, float value, char* text) {
 }
 
 void VelocityAmpEffect::parameterApplied(std::int32_t, float value) {
-    gain.store(value * 4.0f, std::memory_order_relaxed);
+    ampValue.store(value, std::memory_order_relaxed);
 }
 
 void VelocityAmpEffect::handleMidiEvent(const MidiEventRecord& event) {
     if (isNoteOn(event)) {
         const std::uint8_t velocity =
-            scaledVelocity(event.data2, gain.load(std::memory_order_relaxed));
+            scaledVelocity(event.data2, ampValue.load(std::memory_order_relaxed));
         sendMidiEvent(
             freshMidiEvent(event.deltaFrames, event.status, event.data1, velocity, event.data3));
         return;

@@ -12,8 +12,9 @@ class VelocityAmpEffect : public MidiEffect {
 public:
     explicit VelocityAmpEffect(HostCallback host);
 
-    // The velocity a note-on of the given velocity leaves with at a gain.
-    static std::uint8_t scaledVelocity(int velocity, float gain);
+    // The velocity a note-on of the given velocity leaves with at a parameter value (the gain
+    // is four times the value).
+    static std::uint8_t scaledVelocity(int velocity, float value);
 
 protected:
     void valueToText(std::int32_t index, float value, char* text) override;
@@ -22,7 +23,7 @@ protected:
 private:
     void handleMidiEvent(const MidiEventRecord& event) override;
 
-    std::atomic<float> gain{1.0f};
+    std::atomic<float> ampValue{0.25f};
 };
 
 } // namespace quorvel

@@ -56,7 +56,6 @@ constexpr std::int32_t kPitchClassOfIndex[ForceToKeyEffect::kPitchClassCount] = 
 } // namespace
 
 ForceToKeyEffect::ForceToKeyEffect(HostCallback host) : MidiEffect(host, kConfig) {
-    rebuildScaleTable();
     setTransposeSteps(transposeStepsOf(kParameters[kTransposeIndex].defaultValue));
     loadPresets();
 }
@@ -73,13 +72,10 @@ void ForceToKeyEffect::loadPresets() {
             applyParameter(index, preset.pitchClasses[pitchClassOf(index)] == 'x' ? 1.0f : 0.0f);
         applyParameter(kStrategyIndex, 1.0f);
         applyParameter(kTransposeIndex, 0.5f);
-        char name[kNameCapacity];
-        copyText(name, preset.name, kNameCapacity);
-        renameProgram(name);
+        renameProgram(preset.name);
     }
     tablesDeferred = false;
-    rebuildScaleTable();
-    rebuildNoteTargets();
+    rebuildTables();
 }
 
 NoteChoiceStrategy ForceToKeyEffect::strategyOf(float value) {
@@ -118,28 +114,35 @@ void ForceToKeyEffect::parameterApplied(std::int32_t index, float value) {
             steps.store(transposeStepsOf(value), std::memory_order_relaxed);
         return;
     }
-    if (index < kPitchClassCount) {
-        rebuildScaleTable();
-        rebuildNoteTargets();
-    } else if (index == kStrategyIndex) {
-        rebuildNoteTargets();
-    } else {
+    if (index == kTransposeIndex) {
         setTransposeSteps(transposeStepsOf(value));
+    } else {
+        rebuildTables();
     }
 }
 
 void ForceToKeyEffect::setTransposeSteps(std::int32_t count) {
     steps.store(count, std::memory_order_relaxed);
-    rebuildNoteTargets();
+    rebuildTables();
 }
 
-void ForceToKeyEffect::rebuildScaleTable() {
-    bool inScale[kPitchClassCount];
-    for (std::int32_t index = 0; index < kPitchClassCount; ++index)
-        inScale[pitchClassOf(index)] = workingValue(index) > 0.5f;
-    for (std::int32_t note = 0; note < kNoteCount; ++note)
-        scaleTable[static_cast<std::size_t>(note)].store(inScale[note % kPitchClassCount],
-                                                         std::memory_order_relaxed);
+void ForceToKeyEffect::rebuildTables() {
+    // The request count and the building flag are sequentially consistent, so a request and
+    // the builder's last look at the count cannot pass each other unseen.
+    buildsRequested.fetch_add(1);
+    while (!building.exchange(true)) {
+        std::uint32_t seen;
+        do {
+            seen = buildsRequested.load();
+            const std::size_t spare = 1 - published.load(std::memory_order_relaxed);
+            buildTable(tables[spare]);
+            published.store(spare, std::memory_order_release);
+        } while (buildsRequested.load() != seen);
+        building.store(false);
+        // A change made after the last look but before the release found this thread still
+        // building and left: build once more for it.
+        if (buildsRequested.load() == seen) return;
+    }
 }
 
 namespace {
@@ -180,11 +183,14 @@ std::int16_t chooseNote(const ScaleIndex& scale, std::int32_t n, NoteChoiceStrat
 
 } // namespace
 
-void ForceToKeyEffect::rebuildNoteTargets() {
+void ForceToKeyEffect::buildTable(NoteTable& table) const {
+    bool pitchClassOn[kPitchClassCount];
+    for (std::int32_t index = 0; index < kPitchClassCount; ++index)
+        pitchClassOn[pitchClassOf(index)] = workingValue(index) > 0.5f;
     ScaleIndex scale;
     for (std::int32_t note = 0; note < kNoteCount; ++note) {
         scale.below[note] = scale.count;
-        scale.member[note] = inScale(note);
+        scale.member[note] = pitchClassOn[note % kPitchClassCount];
         if (scale.member[note]) scale.notes[scale.count++] = static_cast<std::int16_t>(note);
     }
     const NoteChoiceStrategy strategy = strategyOf(workingValue(kStrategyIndex));
@@ -193,7 +199,9 @@ void ForceToKeyEffect::rebuildNoteTargets() {
         std::int16_t target = chooseNote(scale, note, strategy);
         if (target != kNoNote && k > 0) target = scale.at(scale.firstAbove(target) + k - 1);
         if (target != kNoNote && k < 0) target = scale.at(scale.below[target] + k);
-        noteTargets[static_cast<std::size_t>(note)].store(target, std::memory_order_relaxed);
+        const auto at = static_cast<std::size_t>(note);
+        table.inScale[at].store(scale.member[note], std::memory_order_relaxed);
+        table.targets[at].store(target, std::memory_order_relaxed);
     }
 }
 
@@ -206,33 +214,25 @@ void ForceToKeyEffect::handleMidiEvent(const MidiEventRecord& event) {
         endNote(event);
         return;
     }
-    // After a stop the host sends All Notes Off instead of note-offs: forget what sounded on
-    // that channel so the next note-on of those notes is not taken for a repeat.
-    if (isPanicController(event)) {
-        for (auto& channels : heldNotes)
-            channels[static_cast<std::size_t>(messageChannel(event))].sounding = false;
-    }
+    heldNotes.forgetOnPanic(event);
     passCommonMessage(event);
 }
 
 void ForceToKeyEffect::startNote(MidiEventRecord event) {
-    HeldNote& held = heldNotes[event.data1 & 0x7F][static_cast<std::size_t>(messageChannel(event))];
-    if (held.sounding) return;
+    if (heldNotes.sounding(event)) return;
     const std::int16_t target =
-        noteTargets[static_cast<std::size_t>(event.data1 & 0x7F)].load(std::memory_order_relaxed);
+        publishedTable().targets[static_cast<std::size_t>(event.data1 & 0x7F)].load(
+            std::memory_order_relaxed);
     if (target == kNoNote) return;
-    held.sounding = true;
-    held.sentNote = static_cast<std::uint8_t>(target);
-    event.data1 = held.sentNote;
+    heldNotes.start(event, static_cast<std::uint8_t>(target));
+    event.data1 = static_cast<std::uint8_t>(target);
     sendMidiEvent(event);
 }
 
 void ForceToKeyEffect::endNote(MidiEventRecord event) {
-    // Note-offs use the note recorded at note-on: the scale may have changed since.
-    HeldNote& held = heldNotes[event.data1 & 0x7F][static_cast<std::size_t>(messageChannel(event))];
-    if (!held.sounding) return;
-    held.sounding = false;
-    event.data1 = held.sentNote;
+    const int sent = heldNotes.end(event);
+    if (sent == HeldNotes::kNotHeld) return;
+    event.data1 = static_cast<std::uint8_t>(sent);
     sendMidiEvent(event);
 }
 

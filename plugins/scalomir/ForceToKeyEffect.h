@@ -3,6 +3,7 @@
 // releases each note on the note it actually sent.
 #pragma once
 
+#include "host/HeldNotes.h"
 #include "host/MidiEffect.h"
 
 #include <array>
@@ -11,11 +12,6 @@
 namespace quorvel {
 
 enum class NoteChoiceStrategy { none, up, down, twoSided };
-
-struct HeldNote {
-    bool sounding = false;
-    std::uint8_t sentNote = 0;
-};
 
 class ForceToKeyEffect : public MidiEffect {
 public:
@@ -37,8 +33,10 @@ public:
     // Any thread: the step count in use, which the editor may set apart from parameter 13.
     void setTransposeSteps(std::int32_t steps);
     std::int32_t transposeSteps() const { return steps.load(std::memory_order_relaxed); }
+    // Any thread: whether the scale in force holds a note (0 to 127).
     bool inScale(std::int32_t note) const {
-        return scaleTable[static_cast<std::size_t>(note)].load(std::memory_order_relaxed);
+        return publishedTable().inScale[static_cast<std::size_t>(note)].load(
+            std::memory_order_relaxed);
     }
 
 protected:
@@ -46,12 +44,24 @@ protected:
     void parameterApplied(std::int32_t index, float value) override;
 
 private:
+    // The scale and what every note-on becomes under one setting of scale, strategy and
+    // transposition, so that handling a note costs one lookup however far its scale note is.
+    // Its entries are atomic because a reader may still hold a table that is being rebuilt.
+    struct NoteTable {
+        std::array<std::atomic<bool>, kNoteCount> inScale{};
+        std::array<std::atomic<std::int16_t>, kNoteCount> targets{};
+    };
+
     void loadPresets();
-    void rebuildScaleTable();
-    // Recomputes what every note-on becomes under the scale, strategy and transposition in
-    // force, so that handling a note costs one lookup however far its scale note is.
-    void rebuildNoteTargets();
-    std::int32_t targetOf(std::int32_t note) const;
+    // Any thread (the host's automation, a program change on the processing thread, the
+    // editor): builds the table of the values in force beside the one in use and publishes it
+    // in one step. Without a lock: a thread that finds another one building leaves its change
+    // to that one, which builds again until it has seen every change made meanwhile.
+    void rebuildTables();
+    void buildTable(NoteTable& table) const;
+    const NoteTable& publishedTable() const {
+        return tables[published.load(std::memory_order_acquire)];
+    }
     void handleMidiEvent(const MidiEventRecord& event) override;
     void startNote(MidiEventRecord event);
     void endNote(MidiEventRecord event);
@@ -59,10 +69,11 @@ private:
     std::atomic<std::int32_t> steps{0};
     // While the presets load in the constructor, the tables wait for the last values.
     bool tablesDeferred = false;
-    std::array<std::atomic<bool>, kNoteCount> scaleTable{};
-    std::array<std::atomic<std::int16_t>, kNoteCount> noteTargets{};
-    // Indexed by incoming note and channel.
-    std::array<std::array<HeldNote, kChannelCount>, kNoteCount> heldNotes{};
+    std::array<NoteTable, 2> tables{};
+    std::atomic<std::size_t> published{0};
+    std::atomic<std::uint32_t> buildsRequested{0};
+    std::atomic<bool> building{false};
+    HeldNotes heldNotes;
 };
 
 } // namespace quorvel

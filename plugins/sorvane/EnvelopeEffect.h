@@ -2,9 +2,8 @@
 // note's velocity; silent while no note sounds.
 #pragma once
 
-#include "host/EffectBaseV2.h"
 #include "host/EventLists.h"
-#include "host/ProgramStore.h"
+#include "host/ParameterEffect.h"
 
 #include <array>
 #include <atomic>
@@ -18,7 +17,7 @@ struct StereoSample {
     float right;
 };
 
-class EnvelopeEffect : public EffectBaseV2 {
+class EnvelopeEffect : public ParameterEffect {
 public:
     static constexpr std::int32_t kParameterCount = 5;
     static constexpr std::int32_t kAttack = 0;
@@ -31,18 +30,9 @@ public:
 
     explicit EnvelopeEffect(HostCallback host);
 
-    // Any thread (the editor, the host, MIDI controllers on the processing thread): the steps
-    // are only marked stale here; the processing thread recomputes them.
+    // Any thread (the editor, the host, MIDI controllers on the processing thread): a change
+    // only marks the steps stale; the processing thread recomputes them.
     void applyParameter(std::int32_t index, float value) override;
-    float parameterValue(std::int32_t index) override;
-    void parameterTitle(std::int32_t index, char* text) override;
-    void parameterUnit(std::int32_t index, char* text) override;
-    void parameterText(std::int32_t index, char* text) override;
-
-    void selectProgram(std::int32_t index) override;
-    void renameProgram(char* text) override;
-    void programName(char* text) override;
-    bool copyProgramTo(std::int32_t destination) override;
 
     // Processing thread: the buffers hold two checked channels and may be the same memory.
     void processAccumulating(float** inputs, float** outputs, std::int32_t frames) override;
@@ -77,17 +67,17 @@ public:
     // The segment scale in seconds, 1 to 10, of a "S. Time" value.
     static float segmentMultiplierOf(float value) { return 9.0f * value + 1.0f; }
 
+protected:
+    // Sustain in decibels, "S. Time" as the segment scale in seconds, the others as they are.
+    void valueToText(std::int32_t index, float value, char* text) override;
+
 private:
-    float live(std::int32_t index) const {
-        return values[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
-    }
     // A segment's length in samples at the working rate, never shorter than 0.0001 s.
     float segmentSamples(std::int32_t index) const;
     void updateWorkingRate();
+    // Processing thread: all three steps for the parameters in force.
+    void computeSteps();
     void handleEvent(const MidiEventRecord& event);
-    void refreshEditor() {
-        if (editor != nullptr) editor->requestRefresh();
-    }
     // Processing thread: takes the block's steps and sustain level, then hands the writer the
     // gains of the block's frames in order, as runs of per-frame gains or of one held gain.
     template <class Writer> void render(std::int32_t frames, const Writer& writer);
@@ -100,8 +90,6 @@ private:
     // to move the level.
     bool levelHeld(float sustain) const;
 
-    ProgramStore programs;
-    std::array<std::atomic<float>, kParameterCount> values{};
     std::atomic<bool> stepsStale{false};
     float rate = 44100.0f;
     EnvelopeStage currentStage = EnvelopeStage::release;

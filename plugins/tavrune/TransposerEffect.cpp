@@ -49,34 +49,22 @@ void TransposerEffect::handleMidiEvent(const MidiEventRecord& event) {
         endNote(event);
         return;
     }
-    // After a stop the host sends All Notes Off instead of note-offs: forget what sounded on
-    // that channel so the next note-on of those notes is not taken for a repeat.
-    if (isPanicController(event)) {
-        for (auto& channels : soundingFlags)
-            channels[static_cast<std::size_t>(messageChannel(event))] = false;
-    }
+    heldNotes.forgetOnPanic(event);
     passCommonMessage(event);
 }
 
 void TransposerEffect::startNote(const MidiEventRecord& event) {
-    const int note = event.data1 & 0x7F;
-    const auto channel = static_cast<std::size_t>(messageChannel(event));
-    if (soundingFlags[note][channel]) return;
-    const std::int32_t out =
-        std::clamp<std::int32_t>(note + shift.load(std::memory_order_relaxed), 0, 127);
-    soundingFlags[note][channel] = true;
-    outputNotes[note][channel] = static_cast<std::uint8_t>(out);
-    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, outputNotes[note][channel],
-                                 event.data2, event.data3));
+    if (heldNotes.sounding(event)) return;
+    const auto out = static_cast<std::uint8_t>(std::clamp<std::int32_t>(
+        (event.data1 & 0x7F) + shift.load(std::memory_order_relaxed), 0, 127));
+    heldNotes.start(event, out);
+    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, out, event.data2, event.data3));
 }
 
 void TransposerEffect::endNote(const MidiEventRecord& event) {
-    // Note-offs use the note recorded at note-on: the shift may have changed since.
-    const int note = event.data1 & 0x7F;
-    const auto channel = static_cast<std::size_t>(messageChannel(event));
-    if (!soundingFlags[note][channel]) return;
-    soundingFlags[note][channel] = false;
-    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, outputNotes[note][channel],
+    const int sent = heldNotes.end(event);
+    if (sent == HeldNotes::kNotHeld) return;
+    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, static_cast<std::uint8_t>(sent),
                                  event.data2, event.data3));
 }
 

@@ -2,6 +2,7 @@
 // actually sent, however the shift changed while the note was held.
 #pragma once
 
+#include "host/HeldNotes.h"
 #include "host/MidiEffect.h"
 
 #include <array>
@@ -26,10 +27,7 @@ private:
     void endNote(const MidiEventRecord& event);
 
     std::atomic<std::int32_t> shift{0};
-    // Indexed by incoming note and channel: whether a note-on passed and is not yet released,
-    // and the note that was sent for it.
-    std::array<std::array<bool, kChannelCount>, kNoteCount> soundingFlags{};
-    std::array<std::array<std::uint8_t, kChannelCount>, kNoteCount> outputNotes{};
+    HeldNotes heldNotes;
 };
 
 } // namespace quorvel

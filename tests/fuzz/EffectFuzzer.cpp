@@ -86,9 +86,12 @@ IntPtr QUORVEL_CALL hostCallback(EffectRecord*, std::int32_t opcode, std::int32_
     return 0;
 }
 
-// What the pointer of each dispatcher opcode refers to.
+// What the pointer of each dispatcher opcode refers to. What the host only passes in (the
+// texts, the state block, the arrangements and the bank and program headers) lies in
+// read-only pages.
 enum class Pointee {
     opaque,
+    opaqueIn,
     textIn,
     textOut,
     parameterTextOut,
@@ -132,6 +135,9 @@ Pointee pointeeOf(std::int32_t opcode) {
         return Pointee::speakerPair;
     case 69:
         return Pointee::speakerSlots;
+    case 75:
+    case 76:
+        return Pointee::opaqueIn;
     default:
         return Pointee::opaque;
     }
@@ -159,7 +165,7 @@ struct Dispatch {
 void dispatchWithBuffer(Dispatch call, FuzzInput& input) {
     switch (pointeeOf(call.opcode)) {
     case Pointee::textIn:
-        call(textFrom(input).get());
+        call(textFrom(input)->get());
         return;
     case Pointee::textOut:
     case Pointee::parameterTextOut: {
@@ -191,7 +197,7 @@ void dispatchWithBuffer(Dispatch call, FuzzInput& input) {
         std::size_t size = 0;
         auto block = blockFrom(input, size);
         call.value = static_cast<IntPtr>(size);
-        call(block.get());
+        call(block->get());
         return;
     }
     case Pointee::eventList: {
@@ -202,8 +208,8 @@ void dispatchWithBuffer(Dispatch call, FuzzInput& input) {
     case Pointee::speakerPair: {
         auto in = arrangementFrom(input);
         auto out = arrangementFrom(input);
-        call.value = reinterpret_cast<IntPtr>(in.get());
-        call(out.get());
+        call.value = reinterpret_cast<IntPtr>(in->get());
+        call(out->get());
         return;
     }
     case Pointee::speakerSlots: {
@@ -218,6 +224,11 @@ void dispatchWithBuffer(Dispatch call, FuzzInput& input) {
     case Pointee::opaque:
         call(heapArray<std::uint8_t>(kTextBytes).get());
         return;
+    case Pointee::opaqueIn: {
+        const std::uint8_t zeros[kTextBytes] = {};
+        call(ReadOnlyBytes(zeros, sizeof zeros).get());
+        return;
+    }
     }
 }
 

@@ -49,26 +49,26 @@ void readText(const char* text, std::size_t size) {
     hostReads += static_cast<std::uint32_t>(static_cast<const char*>(end) - text);
 }
 
-std::unique_ptr<char[]> textFrom(FuzzInput& input) {
+std::unique_ptr<ReadOnlyBytes> textFrom(FuzzInput& input) {
     const std::size_t length = input.byte();
-    auto text = heapArray<char>(length + 1);
+    char text[256 + 1] = {};
     for (std::size_t i = 0; i < length; ++i)
         text[i] = static_cast<char>(input.byte());
-    return text;
+    return std::make_unique<ReadOnlyBytes>(text, length + 1);
 }
 
-std::unique_ptr<std::uint8_t[]> blockFrom(FuzzInput& input, std::size_t& size) {
+std::unique_ptr<ReadOnlyBytes> blockFrom(FuzzInput& input, std::size_t& size) {
     size = std::size_t{input.byte()} * 4;
     std::uint8_t pattern = input.byte();
-    auto block = heapArray<std::uint8_t>(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        block[i] = pattern;
+    std::vector<std::uint8_t> block(size);
+    for (std::uint8_t& byte : block) {
+        byte = pattern;
         pattern = static_cast<std::uint8_t>(pattern * 37 + 11);
     }
-    return block;
+    return std::make_unique<ReadOnlyBytes>(block.data(), size);
 }
 
-std::unique_ptr<std::uint32_t[]> arrangementFrom(FuzzInput& input) {
+std::unique_ptr<ReadOnlyBytes> arrangementFrom(FuzzInput& input) {
     const std::int32_t channelCount = input.byte() % (kMostSpeakers + 1);
     const std::int32_t type = input.number();
     auto words = heapArray<std::uint32_t>(arrangementWords(channelCount));
@@ -81,7 +81,8 @@ std::unique_ptr<std::uint32_t[]> arrangementFrom(FuzzInput& input) {
         speakers[c].type = c;
         std::snprintf(speakers[c].name, sizeof speakers[c].name, "Speaker %d", c);
     }
-    return words;
+    return std::make_unique<ReadOnlyBytes>(words.get(),
+                                           arrangementWords(channelCount) * sizeof(std::uint32_t));
 }
 
 void readArrangement(const SpeakerArrangement* arrangement) {

@@ -1,8 +1,10 @@
 // What a host hands a plug-in through a pointer, each allocated on its own at exactly the size
-// the interface promises, so that a sanitizer sees any access beyond it.
+// the interface promises, so that a sanitizer sees any access beyond it. What the host only
+// passes in lies in read-only pages.
 #pragma once
 
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/ReadOnlyBytes.h"
 
 #include "host/Abi.h"
 
@@ -28,12 +30,12 @@ template <class T> std::unique_ptr<T[]> heapArray(std::size_t count) {
 std::unique_ptr<char[]> textBuffer(std::size_t size);
 // What a host does with a written text: reads it up to its terminator, which must lie inside.
 void readText(const char* text, std::size_t size);
-// A zero-terminated text from the input: a length byte, then that many bytes.
-std::unique_ptr<char[]> textFrom(FuzzInput& input);
-// An opaque block of a byte count read from the input, filled with a pattern.
-std::unique_ptr<std::uint8_t[]> blockFrom(FuzzInput& input, std::size_t& size);
-// A speaker arrangement of up to 8 channels, as long as its channel count says.
-std::unique_ptr<std::uint32_t[]> arrangementFrom(FuzzInput& input);
+// A zero-terminated text from the input, to be read only: a length byte, then that many bytes.
+std::unique_ptr<ReadOnlyBytes> textFrom(FuzzInput& input);
+// An opaque block to be read only, of a byte count read from the input, filled with a pattern.
+std::unique_ptr<ReadOnlyBytes> blockFrom(FuzzInput& input, std::size_t& size);
+// A speaker arrangement to be read only, of up to 8 channels, as long as its count says.
+std::unique_ptr<ReadOnlyBytes> arrangementFrom(FuzzInput& input);
 // Reads what a plug-in answers as an arrangement: the head and each of its speakers.
 void readArrangement(const SpeakerArrangement* arrangement);
 

@@ -7,6 +7,7 @@ quorvel_add_test(FuzzReplayTest
         ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/EffectFuzzer.cpp
         ${CMAKE_CURRENT_LIST_DIR}/HostBuffers.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ReadOnlyBytes.cpp
     LIBRARIES ${quorvel_fuzzed_libraries})
 target_compile_definitions(FuzzReplayTest PRIVATE
     QUORVEL_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus"

@@ -211,11 +211,17 @@ TEST_F(DispatcherTest, SpeakerArrangementQueryEmptiesBothPlaces) {
     EXPECT_EQ(output, nullptr);
 }
 
-TEST_F(DispatcherTest, DefaultTextOperationsWriteEmptyTexts) {
-    for (std::int32_t opcode : {4, 5, 6, 7, 8}) {
+TEST_F(DispatcherTest, DefaultTextOperationsWriteEmptyTextsAndOnlyReadTheHosts) {
+    for (std::int32_t opcode : {5, 6, 7, 8}) {
         char text[8] = "xxxxxxx";
         EXPECT_EQ(dispatch(opcode, 0, 0, text), 0);
         EXPECT_STREQ(text, "") << "opcode " << opcode;
+    }
+    // A program name and a parameter's text come from the host to be read.
+    for (std::int32_t opcode : {4, 27}) {
+        char text[8] = "xxxxxxx";
+        EXPECT_EQ(dispatch(opcode, 0, 0, text), 0);
+        EXPECT_STREQ(text, "xxxxxxx") << "opcode " << opcode;
     }
     char text[8] = "xxxxxxx";
     EXPECT_EQ(dispatch(45, 0, 0, text), 1);

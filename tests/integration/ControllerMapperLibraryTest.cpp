@@ -70,9 +70,10 @@ TEST_F(ControllerMapperLibraryTest, ItsOneProgramHasNoNameOfItsOwn) {
     const testhost::TextAnswer name = plugin().readText(5);
     EXPECT_EQ(name.result, 0);
     EXPECT_EQ(name.text, "");
+    // The host's text is only read, so it may lie in read-only memory.
     std::array<char, 24> rename{"Lead"};
     EXPECT_EQ(plugin().dispatch(4, 0, 0, rename.data()), 0);
-    EXPECT_EQ(rename[0], '\0');
+    EXPECT_STREQ(rename.data(), "Lead");
     EXPECT_EQ(plugin().readText(5).text, "");
     EXPECT_EQ(plugin().dispatch(30, 0), 0);
     EXPECT_EQ(plugin().readText(29, 0, 0).result, 0);

@@ -2,8 +2,6 @@
 // two limits, everything else it handles passes whole.
 #include "tests/integration/SkeletonPluginTest.h"
 
-#include <algorithm>
-
 namespace quorvel::integration {
 namespace {
 
@@ -51,39 +49,41 @@ TEST_F(ControllerRangeFilterLibraryTest, ParametersShowTheirNormalisedValues) {
                               {2, 0.5f, "0.500000"}});
 }
 
-// The limits compare c/127 in double precision with the stored floats; exactly 0.0 and 1.0
-// open their side completely.
-bool passesBetween(int value, float left, float right) {
-    const double normalised = value * (1.0 / 127.0);
-    return (normalised > static_cast<double>(left) || left == 0.0f) &&
-           (normalised < static_cast<double>(right) || right == 1.0f);
+class ControllerRangeFilterRangeTest : public ControllerRangeFilterLibraryTest,
+                                       public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(ControllerRangeFilterRangeTest, ChosenControllerPassesStrictlyBetweenTheLimits) {
+    const RangeCase& c = GetParam();
+    setLimits(c.left, c.right, 7);
+    EXPECT_EQ(passingValues(7), c.passing);
+    // Other controllers pass with any value.
+    EXPECT_EQ(passingValues(8), valuesFrom(0, 127));
 }
 
-TEST_F(ControllerRangeFilterLibraryTest, ChosenControllerPassesStrictlyBetweenTheLimits) {
-    for (const Limits& limits :
-         limitsToSweep({{10, 20}, {30, 20}, {20, 20}, {64, 100}, {1, 126}, {0, 127}})) {
-        setLimits(limits.left, limits.right, 7);
-        std::vector<int> expected;
-        for (int value = 0; value < 128; ++value)
-            if (passesBetween(value, limits.left, limits.right)) expected.push_back(value);
-        EXPECT_EQ(passingValues(7), expected)
-            << "left " << limits.left << " right " << limits.right;
-    }
-}
+// A limit typed as n is the float nearest n x 0.007874016, a few millionths of a step off n/127:
+// the floats typed as 10, 20, 64 and 100 lie below it, those typed as 30 and 126 above.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ControllerRangeFilterRangeTest,
+    ::testing::Values(
+        RangeCase{"open", 0.0f, 1.0f, valuesFrom(0, 127)},
+        RangeCase{"typed 10 and 20", typedLimit(10), typedLimit(20), valuesFrom(10, 19)},
+        RangeCase{"typed 10 and open", typedLimit(10), 1.0f, valuesFrom(10, 127)},
+        RangeCase{"open and typed 20", 0.0f, typedLimit(20), valuesFrom(0, 19)},
+        RangeCase{"typed 30 and 20", typedLimit(30), typedLimit(20), {}},
+        RangeCase{"typed 20 and 20", typedLimit(20), typedLimit(20), {}},
+        RangeCase{"typed 30 and open", typedLimit(30), 1.0f, valuesFrom(31, 127)},
+        RangeCase{"open and typed 126", 0.0f, typedLimit(126), valuesFrom(0, 126)},
+        RangeCase{"typed 64 and 100", typedLimit(64), typedLimit(100), valuesFrom(64, 99)},
+        RangeCase{"typed 1 and 126", typedLimit(1), typedLimit(126), valuesFrom(1, 126)},
+        // A right limit of 0.0 and a left limit of 1.0 each close their side completely.
+        RangeCase{"both 0.0", 0.0f, 0.0f, {}}, RangeCase{"both 1.0", 1.0f, 1.0f, {}},
+        RangeCase{"typed 0 and 127", typedLimit(0), typedLimit(127), valuesFrom(0, 127)}),
+    rangeCaseName);
 
 TEST_F(ControllerRangeFilterLibraryTest, TypedLimitsKeepTheValuesBetweenThem) {
-    // Whatever happens at l and r themselves, l+1 to r-1 pass and nothing outside.
-    setLimits(typedLimit(10), typedLimit(20), 7);
-    const std::vector<int> passed = passingValues(7);
-    for (const int value : passed) {
-        EXPECT_GE(value, 10);
-        EXPECT_LE(value, 20);
-    }
-    for (int value = 11; value < 20; ++value)
-        EXPECT_NE(std::find(passed.begin(), passed.end(), value), passed.end()) << value;
-    // Other controllers pass with any value.
-    EXPECT_EQ(passingValues(8).size(), 128u);
-    EXPECT_EQ(passingValues(6).size(), 128u);
+    expectTypedLimitsKeepTheValuesBetween(
+        0, [this](float left, float right) { setLimits(left, right, 7); },
+        [this] { return passingValues(7); });
 }
 
 struct ControllerCase {

@@ -91,7 +91,7 @@ private:
     void computeSteps() {
         attackStep = 1.0f / (segmentSeconds(values[kAttack]) * rate);
         decayStep = (1.0f - sustain()) * (1.0f / (segmentSeconds(values[kDecay]) * rate));
-        releaseStep = releaseStepFrom(sustain());
+        releaseStep = releaseStepFrom(level);
     }
     void noteOn(float velocity) {
         velocityGain = std::min(velocity, 1.0f);
@@ -103,7 +103,7 @@ private:
         level = 0.0f;
     }
     void noteOff() {
-        if (stage != Stage::Sustain) releaseStep = releaseStepFrom(level);
+        releaseStep = releaseStepFrom(level);
         stage = Stage::Release;
     }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace quorvel::integration {
@@ -287,6 +288,68 @@ TEST_F(EnvelopeLibraryTest, ReleaseFallsFromTheLevelReached) {
         std::all_of(out.left.begin() + 445, out.left.end(), [](float s) { return s == 0.0f; }));
 }
 
+TEST_F(EnvelopeLibraryTest, ANoteOffAtSilenceLeavesTheNextNoteToEnd) {
+    set(kAttack, 0.0f);
+    set(kDecay, 0.0f);
+    set(kRelease, 0.002f); // 0.01 s: 441 frames
+    send({keyDown()});
+    run(64);
+    send({noteOff(60)});
+    run(600);
+    // The second of two overlapping notes ends after the first has already released.
+    send({noteOff(64)});
+    run(64);
+    send({keyDown()});
+    Block out = run(600);
+    ASSERT_EQ(out.left.back(), 0.5f);
+    send({noteOff(60)});
+    out = run(600);
+    EXPECT_NEAR(out.left[220], 0.5f * (1.0f - 220.0f / 441.0f), 1e-3f);
+    EXPECT_TRUE(
+        std::all_of(out.left.begin() + 442, out.left.end(), [](float s) { return s == 0.0f; }));
+}
+
+// How a parameter can move while a note is released: host automation, or a keyboard's
+// controller.
+enum class Mover { host, controller };
+
+class EnvelopeReleaseChangeTest : public EnvelopeLibraryTest,
+                                  public ::testing::WithParamInterface<std::tuple<float, Mover>> {};
+
+TEST_P(EnvelopeReleaseChangeTest, AChangeDuringTheReleaseEndsItWithinTheReleaseTime) {
+    const auto [sustain, mover] = GetParam();
+    set(kAttack, 0.0f);
+    set(kDecay, 0.01f);    // 0.05 s: 2205 frames
+    set(kRelease, 0.002f); // 0.01 s: 441 frames
+    set(kSustain, sustain);
+    send({keyDown()});
+    run(300);
+    // Released during the decay, well above the sustain level.
+    send({noteOff(60)});
+    run(64);
+    if (mover == Mover::host)
+        set(kAttack, 0.5f);
+    else
+        send({controlChange(16, 64)});
+    const Block out = run(600);
+    // The release starts again from the level it has reached and lasts the release time.
+    const float reached = out.left[0];
+    EXPECT_GT(reached, 0.7f);
+    EXPECT_NEAR(out.left[220], reached * (1.0f - 220.0f / 441.0f), 1e-3f);
+    EXPECT_TRUE(
+        std::all_of(out.left.begin() + 442, out.left.end(), [](float s) { return s == 0.0f; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(SustainLevels, EnvelopeReleaseChangeTest,
+                         ::testing::Combine(::testing::Values(0.0f, 0.5f),
+                                            ::testing::Values(Mover::host, Mover::controller)),
+                         [](const ::testing::TestParamInfo<std::tuple<float, Mover>>& info) {
+                             return std::string(std::get<0>(info.param) == 0.0f ? "SustainZero"
+                                                                                : "SustainHalf") +
+                                    (std::get<1>(info.param) == Mover::host ? "ByHost"
+                                                                            : "ByController");
+                         });
+
 TEST_F(EnvelopeLibraryTest, NoteOnVelocityScalesTheOutput) {
     const std::array<std::pair<std::uint8_t, float>, 3> cases{
         {{64, 64.0f / 127.0f}, {1, 1.0f / 127.0f}, {127, 1.0f}}};
@@ -474,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
                {setTo(kAttack, 0.002f), setTo(kRelease, 0.004f), midi({keyDown(127, 60)}),
                 frames(700), midi({keyDown(80, 64)}), frames(700), midi({noteOff(60)}),
                 frames(1200), midi({noteOff(64)}), frames(64)}},
-        Script{"a note-off in sustain keeps the release step of the last note-off",
+        Script{"a note-off in sustain after one during the attack",
                {setTo(kAttack, 0.01f), setTo(kDecay, 0.0f), setTo(kRelease, 0.004f),
                 midi({keyDown()}), frames(500), midi({noteOff(60)}), frames(100), midi({keyDown()}),
                 frames(3000), midi({noteOff(60)}), frames(2000)}},
@@ -489,6 +552,11 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"retriggers in quick succession",
                {setTo(kAttack, 0.001f), midi({keyDown()}), frames(100), midi({keyDown(50)}),
                 frames(100), midi({keyDown(127), noteOff(60), keyDown(90)}), frames(800)}},
+        Script{"a parameter change during the release",
+               {setTo(kAttack, 0.0f), setTo(kDecay, 0.01f), setTo(kSustain, 0.0f),
+                setTo(kRelease, 0.004f), midi({keyDown()}), frames(300), midi({noteOff(60)}),
+                frames(100), setTo(kDecay, 0.02f), frames(300), midi({controlChange(19, 1)}),
+                frames(800)}},
         Script{"a rate change before the steps are recomputed",
                {resumeAtRate(48000.0f), setTo(kAttack, 0.002f), midi({keyDown()}), frames(300),
                 resumeAtRate(8000.0f), midi({keyDown()}), frames(600), setTo(kDecay, 0.01f),

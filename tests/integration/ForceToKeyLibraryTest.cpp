@@ -5,6 +5,9 @@
 #include "tests/integration/LoadedPlugin.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace quorvel::integration {
@@ -432,6 +435,46 @@ TEST_F(ForceToKeyLibraryTest, OtherControllersAndSuspendKeepTheNotesSounding) {
     plugin().dispatch(12, 0, 1);
     const auto out = play({noteOn(61, 1), noteOff(61, 1)});
     EXPECT_EQ(statusAndData(out), (std::vector<StatusAndData>{{0x81, 60}}));
+}
+
+// What every incoming note becomes (kDropped when its note-on is not sent), each note played
+// and released on its own.
+std::array<int, 128> sentNotes(testhost::PluginInstance& plugin) {
+    std::array<int, 128> sent{};
+    for (int note = 0; note < 128; ++note) {
+        plugin.host().clear();
+        plugin.sendMidi({noteOn(note), noteOff(note)});
+        const std::vector<MidiEventRecord> out = plugin.receivedEvents();
+        sent[static_cast<std::size_t>(note)] = out.empty() ? kDropped : out[0].data1;
+    }
+    return sent;
+}
+
+TEST_F(ForceToKeyLibraryTest, ChangesFromTwoThreadsLeaveTheNotesOfOneSetting) {
+    // Another instance, given the same values one at a time, says what they make of each note.
+    LoadedPlugin reference;
+    ASSERT_TRUE(reference.load("scalomir"));
+    for (int round = 0; round < 40; ++round) {
+        // The host automates the strategy while MIDI program changes arrive on the processing
+        // thread, until both are told to stop; each finishes the change it is making.
+        std::atomic<bool> stop{false};
+        std::thread automation([&] {
+            for (int i = 0; !stop.load(); ++i)
+                plugin().setParameter(kStrategy, i % 2 == 0 ? kUp : kDown);
+        });
+        std::thread processing([&] {
+            for (int i = 0; !stop.load(); ++i)
+                plugin().sendMidi({programChange(i % 2 == 0 ? 0 : 6)});
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 100 * round));
+        stop.store(true);
+        automation.join();
+        processing.join();
+        for (std::int32_t index = 0; index < 14; ++index)
+            reference.instance.setParameter(index, plugin().parameter(index));
+        ASSERT_EQ(sentNotes(plugin()), sentNotes(reference.instance))
+            << "round " << round << ": the notes mix two settings";
+    }
 }
 
 } // namespace

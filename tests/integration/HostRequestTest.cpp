@@ -5,6 +5,7 @@
 #include "tests/probe/ProbeActions.h"
 
 #include <array>
+#include <limits>
 
 namespace quorvel::integration {
 namespace {
@@ -204,6 +205,37 @@ TEST_F(ProbeRequestTest, AUserChangeIsStoredAndReportedForAutomation) {
     EXPECT_EQ(automation[0].index, 1);
     EXPECT_EQ(automation[0].opt, 0.75f);
     EXPECT_EQ(automation[0].pointer, nullptr);
+}
+
+struct RangeCase {
+    float value;
+    float stored;
+    bool reported; // NaN is refused: nothing is stored and the host hears nothing
+};
+
+TEST_F(ProbeRequestTest, AUserChangeIsBroughtIntoRangeAsTheHostsIs) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::array<RangeCase, 6> cases{{{std::numeric_limits<float>::quiet_NaN(), 0.25f, false},
+                                          {-1.0f, 0.0f, true},
+                                          {2.0f, 1.0f, true},
+                                          {inf, 1.0f, true},
+                                          {-inf, 0.0f, true},
+                                          {0.5f, 0.5f, true}}};
+    for (const RangeCase& c : cases) {
+        plugin().setParameter(1, 0.25f);
+        host().clear();
+        EXPECT_EQ(run(A::ApplyParameterAndNotify, 1, nullptr, c.value), 1);
+        EXPECT_EQ(plugin().parameter(1), c.stored) << "editor value " << c.value;
+        const std::vector<testhost::HostCall> automation = host().callsOf(0);
+        ASSERT_EQ(automation.size(), c.reported ? 1u : 0u) << "editor value " << c.value;
+        if (c.reported) {
+            EXPECT_EQ(automation[0].opt, c.stored) << "editor value " << c.value;
+        }
+        // The host's entry keeps the same rule.
+        plugin().setParameter(1, 0.25f);
+        plugin().setParameter(1, c.value);
+        EXPECT_EQ(plugin().parameter(1), c.stored) << "host value " << c.value;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "tests/integration/IdentityChecks.h"
 #include "tests/integration/LoadedPlugin.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,23 +20,47 @@ inline float typedLimit(int n) {
     return static_cast<float>(n) * 0.007874016f;
 }
 
-struct Limits {
+// The data values first to last, both included; none when first is above last.
+inline std::vector<int> valuesFrom(int first, int last) {
+    std::vector<int> values;
+    for (int value = first; value <= last; ++value)
+        values.push_back(value);
+    return values;
+}
+
+// Two limits of a range filter and the data values (controller values, velocities) that pass.
+struct RangeCase {
+    const char* what;
     float left;
     float right;
+    std::vector<int> passing;
 };
 
-// Every whole number typed on either side, with the other side open, then both at once.
-inline std::vector<Limits> limitsToSweep(std::initializer_list<std::pair<int, int>> typedPairs) {
-    std::vector<Limits> cases;
-    for (int n = 0; n < 128; ++n) {
-        cases.push_back({typedLimit(n), 1.0f});
-        cases.push_back({0.0f, typedLimit(n)});
+inline void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+inline std::string rangeCaseName(const ::testing::TestParamInfo<RangeCase>& info) {
+    std::string name = info.param.what;
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !std::isalnum(ch & 0xFF); }, '_');
+    return name;
+}
+
+// Whatever n itself does, with n typed as the left limit every value above n passes and none
+// below it; typed as the right limit, every value below n and none above it. Values run from
+// lowest to 127; setLimits sets the two limits and passing answers what passes.
+template <class SetLimits, class Passing>
+void expectTypedLimitsKeepTheValuesBetween(int lowest, SetLimits setLimits, Passing passing) {
+    for (int n = lowest; n < 128; ++n) {
+        for (const bool left : {true, false}) {
+            setLimits(left ? typedLimit(n) : 0.0f, left ? 1.0f : typedLimit(n));
+            std::vector<int> passed = passing();
+            passed.erase(std::remove(passed.begin(), passed.end(), n), passed.end());
+            EXPECT_EQ(passed, left ? valuesFrom(n + 1, 127) : valuesFrom(lowest, n - 1))
+                << (left ? "left" : "right") << " typed as " << n;
+        }
     }
-    for (const auto& [left, right] : typedPairs)
-        cases.push_back({typedLimit(left), typedLimit(right)});
-    cases.push_back({0.0f, 0.0f});
-    cases.push_back({1.0f, 1.0f});
-    return cases;
 }
 
 // What the host reads of a skeleton plug-in before it plays anything.

@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                       GainCase{0.0f, 100, 1}, GainCase{0.0f, 1, 1}, GainCase{0.1f, 2, 1},
                       // Gain 1.2: 8.4 is truncated.
                       GainCase{0.3f, 100, 120}, GainCase{0.3f, 7, 8}, GainCase{1.0f, 31, 124},
-                      GainCase{1.0f, 32, 127}, GainCase{1.0f, 127, 127}));
+                      GainCase{1.0f, 32, 127}, GainCase{1.0f, 127, 127},
+                      // Products just below a whole number, formed in double from the stored
+                      // float: 0.7 is stored as 0.69999999 (gain 2.8 shown), and 5 x 2.8 gives
+                      // 13.9999998, which single precision would round up to 14.
+                      GainCase{0.7f, 5, 13}, GainCase{0.7f, 10, 27}, GainCase{0.01f, 100, 3},
+                      GainCase{0.03f, 100, 11}, GainCase{0.065f, 50, 12},
+                      GainCase{0.06f, 125, 29}));
 
 class VelocityAmpNoteOffTest : public VelocityAmpLibraryTest,
                                public ::testing::WithParamInterface<float> {};

@@ -2,8 +2,6 @@
 // limits, note-offs always pass, other channel messages it handles pass whole.
 #include "tests/integration/SkeletonPluginTest.h"
 
-#include <algorithm>
-
 namespace quorvel::integration {
 namespace {
 
@@ -19,10 +17,10 @@ protected:
         plugin().setParameter(1, right);
     }
 
-    // The velocities 0 to 127 whose note-ons pass, each note on a channel of its own.
+    // The velocities 1 to 127 whose note-ons pass, each note on a channel of its own.
     std::vector<int> passingVelocities() {
         std::vector<MidiEventRecord> sweep;
-        for (int velocity = 0; velocity < 128; ++velocity)
+        for (int velocity = 1; velocity < 128; ++velocity)
             sweep.push_back(noteOn(velocity, velocity % kChannelCount, velocity, velocity));
         std::vector<int> passed;
         for (const MidiEventRecord& event : play(sweep))
@@ -47,38 +45,38 @@ TEST_F(VelocityRangeFilterLibraryTest, LimitsShowTheirNormalisedValues) {
                               {1, 0.7f, "0.699999"}});
 }
 
-// Velocity w compares as w/127 in double precision with the stored floats; a right limit of
-// exactly 1.0 opens the top. Velocity 0 is a note-off and always passes.
-bool passesBetween(int velocity, float left, float right) {
-    const double normalised = velocity * (1.0 / 127.0);
-    return velocity == 0 || (normalised > static_cast<double>(left) &&
-                             (normalised < static_cast<double>(right) || right == 1.0f));
+class VelocityRangeFilterRangeTest : public VelocityRangeFilterLibraryTest,
+                                     public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(VelocityRangeFilterRangeTest, NoteOnsPassStrictlyBetweenTheLimits) {
+    const RangeCase& c = GetParam();
+    setLimits(c.left, c.right);
+    EXPECT_EQ(passingVelocities(), c.passing);
 }
 
-std::vector<int> velocitiesBetween(float left, float right) {
-    std::vector<int> velocities;
-    for (int velocity = 0; velocity < 128; ++velocity)
-        if (passesBetween(velocity, left, right)) velocities.push_back(velocity);
-    return velocities;
-}
-
-TEST_F(VelocityRangeFilterLibraryTest, NoteOnsPassStrictlyBetweenTheLimits) {
-    for (const Limits& limits :
-         limitsToSweep({{64, 100}, {100, 64}, {64, 64}, {1, 126}, {0, 127}, {126, 127}})) {
-        setLimits(limits.left, limits.right);
-        EXPECT_EQ(passingVelocities(), velocitiesBetween(limits.left, limits.right))
-            << "left " << limits.left << " right " << limits.right;
-    }
-}
+// A limit typed as n is the float nearest n x 0.007874016, a few millionths of a step off n/127:
+// the floats typed as 1, 64 and 100 lie below it, those typed as 63 and 126 above.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, VelocityRangeFilterRangeTest,
+    ::testing::Values(
+        RangeCase{"open", 0.0f, 1.0f, valuesFrom(1, 127)},
+        RangeCase{"typed 64 and 100", typedLimit(64), typedLimit(100), valuesFrom(64, 99)},
+        RangeCase{"typed 64 and open", typedLimit(64), 1.0f, valuesFrom(64, 127)},
+        RangeCase{"open and typed 100", 0.0f, typedLimit(100), valuesFrom(1, 99)},
+        RangeCase{"typed 100 and 64", typedLimit(100), typedLimit(64), {}},
+        RangeCase{"typed 64 and 64", typedLimit(64), typedLimit(64), {}},
+        RangeCase{"typed 63 and open", typedLimit(63), 1.0f, valuesFrom(64, 127)},
+        RangeCase{"open and typed 126", 0.0f, typedLimit(126), valuesFrom(1, 126)},
+        RangeCase{"typed 1 and open", typedLimit(1), 1.0f, valuesFrom(1, 127)},
+        RangeCase{"typed 126 and 127", typedLimit(126), typedLimit(127), valuesFrom(127, 127)},
+        // A right limit of 0.0 and a left limit of 1.0 each close their side completely.
+        RangeCase{"both 0.0", 0.0f, 0.0f, {}}, RangeCase{"both 1.0", 1.0f, 1.0f, {}}),
+    rangeCaseName);
 
 TEST_F(VelocityRangeFilterLibraryTest, TypedLimitsKeepTheVelocitiesBetweenThem) {
-    // Whatever happens at l and r themselves, l+1 to r-1 pass and nothing outside.
-    setLimits(typedLimit(64), typedLimit(100));
-    const std::vector<int> passed = passingVelocities();
-    for (const int velocity : passed)
-        EXPECT_TRUE(velocity == 0 || (velocity >= 64 && velocity <= 100)) << velocity;
-    for (int velocity = 65; velocity < 100; ++velocity)
-        EXPECT_NE(std::find(passed.begin(), passed.end(), velocity), passed.end()) << velocity;
+    expectTypedLimitsKeepTheValuesBetween(
+        1, [this](float left, float right) { setLimits(left, right); },
+        [this] { return passingVelocities(); });
 }
 
 TEST_F(VelocityRangeFilterLibraryTest, NoteOffsPassWhateverTheLimits) {
@@ -101,7 +99,7 @@ TEST_F(VelocityRangeFilterLibraryTest, OtherMessagesPassWholeOrAreRemoved) {
 
 TEST_F(VelocityRangeFilterLibraryTest, ProgramChangesPassAndKeepTheLimits) {
     expectProgramChangesPassWhole({{0, typedLimit(64)}, {1, 1.0f}});
-    EXPECT_EQ(passingVelocities(), velocitiesBetween(typedLimit(64), 1.0f));
+    EXPECT_EQ(passingVelocities(), valuesFrom(64, 127));
 }
 
 TEST_F(VelocityRangeFilterLibraryTest, EachPassingEventReachesTheHostAlone) {
