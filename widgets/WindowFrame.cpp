@@ -162,11 +162,9 @@ void WindowFrame::buttonPressed(gui::Surface surface, gui::Pos point) {
 
 void WindowFrame::destroyed() {
     // The host destroyed its window (and ours with it) before closing the editor: nothing is
-    // drawn from now on, and there is no window left to destroy.
+    // drawn from now on. The handle is still given back to destroyWindow at destruction.
     open = false;
     parent = nullptr;
-    childWindow = nullptr;
-    dropRegistered = false;
 }
 
 bool WindowFrame::dropped(const char* const* names, std::int32_t count, std::int32_t kind,
