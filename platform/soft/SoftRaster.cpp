@@ -38,7 +38,17 @@ Box unionOf(const Box& first, const Box& second) {
 }
 
 void fillBox(Image& image, const Box& box, Pixel colour) {
-    const Box clipped = intersection(box, image.bounds());
+    // A box given the other way round covers its left (greater) coordinate and leaves out its
+    // right one, as GDI fills it.
+    const auto from = [](std::int32_t first, std::int32_t second) {
+        return first <= second ? first : second + 1;
+    };
+    const auto to = [](std::int32_t first, std::int32_t second) {
+        return first <= second ? second : first + 1;
+    };
+    const Box ordered{from(box.left, box.right), from(box.top, box.bottom), to(box.left, box.right),
+                      to(box.top, box.bottom)};
+    const Box clipped = intersection(ordered, image.bounds());
     if (isEmpty(clipped)) return;
     for (std::int32_t y = clipped.top; y < clipped.bottom; ++y)
         image.fillSpan(y, clipped.left, clipped.right, colour);
@@ -48,8 +58,9 @@ namespace {
 
 // A span of one row clipped to the image (x1 exclusive); rows outside are dropped.
 void clippedSpan(Image& image, std::int32_t y, std::int32_t x0, std::int32_t x1, Pixel colour) {
-    if (y < 0 || y >= image.height()) return;
-    image.fillSpan(y, std::max(x0, 0), std::min(x1, image.width()), colour);
+    const std::int32_t first = std::max(x0, 0);
+    const std::int32_t end = std::min(x1, image.width());
+    if (y >= 0 && y < image.height() && first < end) image.fillSpan(y, first, end, colour);
 }
 
 // The octants GDI counts clockwise from the positive x axis (y grows downwards). Lines in
@@ -223,10 +234,12 @@ void fillEllipse(Image& image, const Box& box, Pixel colour) {
 
     // The inset of each row from the left and right edges, found by the integer ellipse walk
     // (Zingl's algorithm) down the lower half; the upper half mirrors it. The middle row is the
-    // full width.
+    // full width. A tall, narrow ellipse ends its walk before the last rows: they stay empty.
     const std::int64_t a = width - 1;
     const std::int64_t b = height - 1;
-    std::vector<std::int32_t> inset(std::size_t(height) + 2, 0);
+    const auto emptyRow = static_cast<std::int32_t>(width);
+    std::vector<std::int32_t> inset(std::size_t(height) + 2, emptyRow);
+    inset[std::size_t(height / 2)] = 0;
     std::int64_t xStep = 4 * b * b * (1 - a);
     std::int64_t yStep = 4 * a * a * (1 + b % 2);
     std::int64_t error = xStep + yStep + a * a * (b % 2);
@@ -251,7 +264,7 @@ void fillEllipse(Image& image, const Box& box, Pixel colour) {
     for (std::int64_t index = 0; index < height; ++index) {
         const std::int32_t y = static_cast<std::int32_t>(top + index);
         const std::int32_t margin = inset[std::size_t(index)];
-        clippedSpan(image, y, left + margin, right - margin, colour);
+        if (margin < emptyRow) clippedSpan(image, y, left + margin, right - margin, colour);
     }
 }
 

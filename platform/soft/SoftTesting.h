@@ -93,8 +93,9 @@ void* windowParent(Window window);
 void setWindowScreenOrigin(Window window, Pos origin);
 // The window's pixels: its client area, as drawn so far. Null for an unknown window.
 const Image* windowPixels(Window window);
-// The background a paint erases the damaged box to before the client paints (the class brush).
-inline constexpr Rgb kWindowBackground{240, 240, 240};
+// The background a paint erases the damaged box to before the client paints: the class brush,
+// the system button-face colour (as Wine sets it; Windows 10 has 240, 240, 240).
+inline constexpr Rgb kWindowBackground{245, 245, 245};
 
 // Marks part of a window for painting; dispatchPendingPaint paints it later.
 void invalidate(Window window, const Box& box);
@@ -118,7 +119,11 @@ const Image* surfacePixels(Surface surface); // what the surface draws into
 // The font file fontconfig chose for the font; empty for null or a font without a face.
 std::string fontFile(Font font);
 
-// ---- PNG ---------------------------------------------------------------------------------------
+// ---- BMP and PNG ---------------------------------------------------------------------------
+
+// Decodes a whole BMP file (what loadBitmapResource reads); false, and image untouched, for a
+// file that is malformed, truncated or of a kind not read (compressed, 16-bit).
+bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image);
 
 bool writePng(const Image& image, const std::string& path);
 bool readPng(const std::string& path, Image& image); // 8-bit RGB or RGBA files

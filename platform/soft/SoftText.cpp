@@ -22,8 +22,9 @@ namespace {
 
 struct Glyph {
     bool loaded = false;
-    std::int32_t advance = 0;
-    std::int32_t left = 0; // bitmap origin relative to the pen position and the baseline
+    std::int32_t measured = 0; // the advance text widths add up
+    std::int32_t advance = 0;  // the advance of the drawn, one-bit glyph
+    std::int32_t left = 0;     // bitmap origin relative to the pen position and the baseline
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -125,9 +126,14 @@ const Glyph& FontFace::glyph(unsigned char byte) {
     if (cached.loaded) return cached;
     cached.loaded = true;
     const FT_UInt index = FT_Get_Char_Index(face, toUnicode(byte));
-    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH))
-        return cached;
+    // GDI measures text with the glyphs hinted for grey rendering, but draws one-bit glyphs
+    // hinted for that, which may advance differently: both are kept.
+    constexpr FT_Int32 kLoad = FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | kLoad)) return cached;
     FT_GlyphSlot slot = face->glyph;
+    if (file.fakeBold) FT_GlyphSlot_Embolden(slot);
+    cached.measured = roundedPixels(slot->advance.x);
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | kLoad)) return cached;
     if (file.fakeItalic) FT_GlyphSlot_Oblique(slot);
     if (file.fakeBold) FT_GlyphSlot_Embolden(slot);
     cached.advance = roundedPixels(slot->advance.x);
@@ -170,9 +176,13 @@ std::shared_ptr<FontFace> openFace(const FontSpec& spec) {
     const FT_Long descent = os2 ? FT_Long{os2->usWinDescent} : -face->descender;
     loaded->ascent = roundedPixels(FT_MulFix(ascent, scale));
     loaded->descent = roundedPixels(FT_MulFix(descent, scale));
-    loaded->underlineOffset = -roundedPixels(FT_MulFix(face->underline_position, scale));
-    loaded->underlineThickness =
-        std::max(roundedPixels(FT_MulFix(face->underline_thickness, scale)), 1);
+    // The underline as the face's PostScript table gives it (FreeType's own field is moved by
+    // half the thickness).
+    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    const FT_Long position = post ? FT_Long{post->underlinePosition} : face->underline_position;
+    const FT_Long thickness = post ? FT_Long{post->underlineThickness} : face->underline_thickness;
+    loaded->underlineOffset = -roundedPixels(FT_MulFix(position, scale));
+    loaded->underlineThickness = std::max(roundedPixels(FT_MulFix(thickness, scale)), 1);
     return loaded;
 }
 
@@ -205,7 +215,7 @@ std::int32_t measureText(FontObject* font, const char* text, std::int32_t length
     if (!font || !font->loaded || !text) return 0;
     std::int32_t width = 0;
     for (std::int32_t index = 0; index < length; ++index)
-        width += font->loaded->glyph(static_cast<unsigned char>(text[index])).advance;
+        width += font->loaded->glyph(static_cast<unsigned char>(text[index])).measured;
     return width;
 }
 

@@ -37,8 +37,8 @@ IntPtr TestEditor::open(void* parentWindow) {
 void TestEditor::build() {
     editortest::EditorTestReport& report = testEffect->report();
     // The editor drops its own reference once the parts hold theirs.
-    Picture* opaque = new (std::nothrow) Picture(editortest::kPatternPicture8);
-    Picture* keyed = new (std::nothrow) Picture(editortest::kPatternPicture4);
+    Picture* opaque = new (std::nothrow) Picture(editortest::kPalettePicture8);
+    Picture* keyed = new (std::nothrow) Picture(editortest::kPalettePicture4);
     for (std::int32_t i = 0; i < editortest::kPartCount; ++i) {
         const auto part = static_cast<Part>(i);
         Picture* picture = part == Part::opaquePicture  ? opaque

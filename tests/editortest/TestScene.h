@@ -12,10 +12,10 @@ namespace quorvel::editortest {
 inline constexpr std::int32_t kEditorWidth = 320;
 inline constexpr std::int32_t kEditorHeight = 200;
 
-// Resource ids of the test pictures.
-inline constexpr std::int32_t kPatternPicture8 = 128; // 21 x 13, 8-bit palette
-inline constexpr std::int32_t kPatternPicture4 = 129; // 19 x 11, 4-bit palette
-inline constexpr std::int32_t kWhitePicture4 = 130;   // 8 x 8, white only
+// Resource ids of the test pictures in tests/resources/ (written by make_bitmaps.py).
+inline constexpr std::int32_t kPalettePicture8 = 128; // palette8.bmp, 40 x 30
+inline constexpr std::int32_t kPalettePicture4 = 129; // palette4.bmp, 23 x 20
+inline constexpr std::int32_t kWhitePicture4 = 130;   // white4.bmp, 8 x 6, white only
 
 // Each part's size rectangle; the backdrop's outline covers the whole editor area.
 inline constexpr std::array<Rect, kPartCount> kPartRects{{
@@ -25,8 +25,8 @@ inline constexpr std::array<Rect, kPartCount> kPartRects{{
     {140, 10, 200, 50},
     {210, 10, 270, 50},
     {10, 60, 150, 80},
-    {160, 60, 181, 73},
-    {200, 60, 219, 71},
+    {160, 60, 200, 90},
+    {210, 60, 233, 80},
     {10, 100, 310, 120},
     {10, 130, 310, 190},
 }};

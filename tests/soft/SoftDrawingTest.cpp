@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quorvel::gui::soft {
@@ -21,16 +22,22 @@ TEST_F(SoftDrawingTest, FillRectCoversLeftAndTopEdgesOnly) {
                             ".###..\n"
                             "......\n"
                             "......");
-    // Empty, reversed and outside boxes draw nothing; boxes past the edge are clipped.
+    // Empty and outside boxes draw nothing; boxes past the edge are clipped.
     Canvas clipped(4, 3);
     clipped.fill({2, 2, 2, 3}, kBlack);
-    clipped.fill({3, 2, 1, 1}, kBlack);
     clipped.fill({10, 10, 20, 20}, kBlack);
     clipped.fill({-5, -5, 1, 1}, kBlack);
     clipped.fill({3, 2, 99, 99}, kBlack);
     EXPECT_EQ(clipped.art(), "#...\n"
                              "....\n"
                              "...#");
+    // A box given the other way round still leaves out its right and bottom coordinates.
+    Canvas reversed(5, 4);
+    reversed.fill({3, 2, 1, 0}, kBlack);
+    EXPECT_EQ(reversed.art(), ".....\n"
+                              "..##.\n"
+                              "..##.\n"
+                              ".....");
 }
 
 struct LineCase {
@@ -108,6 +115,38 @@ TEST_F(SoftDrawingTest, PolygonsFillTheirInteriorWithTheBrush) {
         fillPolygon(canvas.surface(), polygon.points.data(),
                     static_cast<std::int32_t>(polygon.points.size()));
         EXPECT_EQ(canvas.art(), polygon.art);
+    }
+}
+
+struct EllipseCase {
+    Box box;
+    const char* art;
+};
+
+// As GDI draws Ellipse with a null pen (taken from Wine): right column and bottom row out,
+// boxes of width or height 2 or less filled as rectangles.
+const EllipseCase kEllipses[] = {
+    {{0, 0, 6, 6}, "..##...\n.####..\n######.\n######.\n.####..\n..##...\n......."},
+    {{0, 0, 7, 5}, "..###...\n#######.\n#######.\n#######.\n..###...\n........"},
+    {{0, 0, 3, 3}, ".#..\n###.\n.#..\n...."},
+    {{0, 0, 2, 4}, "#..\n#..\n#..\n...\n..."},
+    {{0, 0, 12, 7},
+     "...######....\n.##########..\n############.\n############.\n############.\n"
+     ".##########..\n...######....\n............."},
+    {{0, 0, 5, 12},
+     "..#...\n.###..\n.###..\n#####.\n#####.\n#####.\n#####.\n#####.\n#####.\n.###..\n"
+     ".###..\n..#...\n......"},
+    {{6, 6, 0, 0}, "..##...\n.####..\n######.\n######.\n.####..\n..##...\n......."},
+};
+
+TEST_F(SoftDrawingTest, EllipsesFillAsANullPenEllipseDoes) {
+    for (const EllipseCase& ellipse : kEllipses) {
+        SCOPED_TRACE(testing::Message() << ellipse.box.right << " x " << ellipse.box.bottom);
+        Canvas canvas(std::max(ellipse.box.left, ellipse.box.right) + 1,
+                      std::max(ellipse.box.top, ellipse.box.bottom) + 1);
+        canvas.useBrush(kBlack);
+        fillEllipse(canvas.surface(), ellipse.box);
+        EXPECT_EQ(canvas.art(), ellipse.art);
     }
 }
 
