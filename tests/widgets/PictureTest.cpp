@@ -106,7 +106,8 @@ TEST_F(PictureTest, APictureThatCannotBeDrawnDrawsNothing) {
         picture->drawOpaque(context, {0, 0, 40, 30});
         picture->drawKeyed(context, {0, 0, 40, 30});
     });
-    picture->drawOpaque(*std::make_unique<PaintContext>(nullptr, nullptr, nullptr), {0, 0, 40, 30});
+    PaintContext nowhere(nullptr, nullptr, nullptr);
+    picture->drawOpaque(nowhere, {0, 0, 40, 30});
     EXPECT_EQ(canvas.image(), before);
     EXPECT_EQ(soft::liveObjects(), objects);
 }
