@@ -27,7 +27,8 @@ void advanceScript() {
 bool isKeyDown(Key key) {
     soft::InputState& input = state().input;
     if (keyIndex(key) >= soft::kKeyCount) return false;
-    if (++input.keyReadsSinceCursor > soft::kKeyReadsPerStep) advanceScript();
+    if (!input.script.empty() && ++input.keyReadsSinceCursor > soft::kKeyReadsPerStep)
+        advanceScript();
     return input.keys[keyIndex(key)];
 }
 

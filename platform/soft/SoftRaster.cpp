@@ -75,6 +75,22 @@ bool takesBias(std::int64_t dx, std::int64_t dy) {
     return octant == 3 || octant == 5 || octant == 6 || octant == 8;
 }
 
+// Products of coordinates and step counts outgrow 64 bits.
+using Wide = __int128;
+Wide wide(std::int64_t value) {
+    return value;
+}
+
+std::int64_t ceilingDivide(Wide numerator, std::int64_t denominator) {
+    const Wide quotient = numerator / denominator;
+    return static_cast<std::int64_t>(quotient * denominator < numerator ? quotient + 1 : quotient);
+}
+
+std::int64_t floorDivide(Wide numerator, std::int64_t denominator) {
+    const Wide quotient = numerator / denominator;
+    return static_cast<std::int64_t>(quotient * denominator > numerator ? quotient - 1 : quotient);
+}
+
 } // namespace
 
 void drawLine(Image& image, Pos from, Pos to, Pixel colour) {
@@ -100,28 +116,46 @@ void drawLine(Image& image, Pos from, Pos to, Pixel colour) {
     const bool xMajor = std::llabs(dx) > std::llabs(dy);
     const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
     const std::int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
-    const std::int32_t xStep = dx > 0 ? 1 : -1;
-    const std::int32_t yStep = dy > 0 ? 1 : -1;
+    // Step i puts a pixel at major coordinate along + i * alongStep and minor coordinate
+    // across + k(i) * acrossStep.
+    const std::int64_t along = xMajor ? from.x : from.y;
+    const std::int64_t alongStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t alongLimit = xMajor ? image.width() : image.height();
+    const std::int64_t acrossStep = (xMajor ? dy : dx) > 0 ? 1 : -1;
+    const std::int64_t acrossLimit = xMajor ? image.height() : image.width();
 
-    // Clipping is decided once: a line wholly inside the image needs no test per pixel.
-    const Box extent{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                     std::max(from.y, to.y) + 1};
-    if (isEmpty(intersection(extent, image.bounds()))) return;
-    const bool inside = intersection(extent, image.bounds()) == extent;
-
-    std::int64_t error = 2 * minor - major;
-    std::int32_t x = from.x;
-    std::int32_t y = from.y;
-    for (std::int64_t step = 0; step < major; ++step) {
-        if (inside || (x >= 0 && x < image.width() && y >= 0 && y < image.height()))
-            image.set(x, y, colour);
+    // Clipped once: only the steps whose major coordinate lies in the image are walked, from
+    // the state the walk has there. After i steps the minor coordinate has moved
+    // k(i) = ceil((2 minor i - major + bias) / (2 major)) times.
+    std::int64_t first = 0;
+    std::int64_t end = major;
+    if (alongStep > 0) {
+        first = std::max<std::int64_t>(first, -along);
+        end = std::min(end, alongLimit - along);
+    } else {
+        first = std::max(first, along - alongLimit + 1);
+        end = std::min(end, along + 1);
+    }
+    if (first >= end) return;
+    const std::int64_t moved = ceilingDivide(wide(2 * minor) * first - major + bias, 2 * major);
+    std::int64_t error = static_cast<std::int64_t>(2 * minor - major + wide(2 * minor) * first -
+                                                   wide(2 * major) * moved);
+    std::int64_t a = along + alongStep * first;
+    std::int64_t b = (xMajor ? from.y : from.x) + acrossStep * moved;
+    for (std::int64_t step = first; step < end; ++step) {
+        if (b >= 0 && b < acrossLimit) {
+            if (xMajor)
+                image.set(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), colour);
+            else
+                image.set(static_cast<std::int32_t>(b), static_cast<std::int32_t>(a), colour);
+        }
         if (error + bias > 0) {
-            (xMajor ? y : x) += xMajor ? yStep : xStep;
+            b += acrossStep;
             error += 2 * minor - 2 * major;
         } else {
             error += 2 * minor;
         }
-        (xMajor ? x : y) += xMajor ? xStep : yStep;
+        a += alongStep;
     }
 }
 
@@ -139,10 +173,14 @@ struct PolygonEdge {
     std::int32_t slopeOne = 0; // slope and one more pixel outwards
     std::int64_t bigStep = 0;
     std::int64_t smallStep = 0;
+    std::int32_t origin = 0; // x at the top row
+    std::int64_t twiceHeight = 0;
 
     PolygonEdge() = default;
-    PolygonEdge(Pos upper, Pos lower) : top(upper.y), last(lower.y - 1), x(upper.x) {
+    PolygonEdge(Pos upper, Pos lower)
+        : top(upper.y), last(lower.y - 1), x(upper.x), origin(upper.x) {
         const std::int64_t dy = std::int64_t{lower.y} - upper.y;
+        twiceHeight = 2 * dy;
         const std::int64_t dx = std::int64_t{lower.x} - upper.x;
         slope = static_cast<std::int32_t>(dx / dy);
         if (dx < 0) {
@@ -162,6 +200,22 @@ struct PolygonEdge {
         const bool big = slopeOne > 0 ? decision > 0 : decision >= 0;
         x += big ? slopeOne : slope;
         decision += big ? bigStep : smallStep;
+    }
+
+    // The state `rows` rows below the top, as that many nextRow calls leave it: each row adds
+    // the remainder smallStep to the decision, and every big step takes twiceHeight off it.
+    void skipRows(std::int64_t rows) {
+        const Wide remainder = wide(smallStep) * rows;
+        if (slopeOne > 0) {
+            const std::int64_t big = ceilingDivide(remainder, twiceHeight);
+            x = static_cast<std::int32_t>(origin + wide(slope) * rows + big);
+            decision = static_cast<std::int64_t>(remainder + smallStep - wide(twiceHeight) * big);
+        } else {
+            const std::int64_t big = floorDivide(remainder, twiceHeight);
+            x = static_cast<std::int32_t>(origin + wide(slope) * rows - big);
+            decision = static_cast<std::int64_t>(remainder + smallStep - twiceHeight -
+                                                 wide(twiceHeight) * big);
+        }
     }
 };
 
@@ -201,8 +255,15 @@ void fillPolygon(Image& image, const Pos* points, std::int32_t count, Pixel colo
     if (edgeCount == 0) return;
     endRow = std::min(endRow, image.height());
 
+    // Rows above the image are skipped, not walked.
+    const std::int32_t startRow = std::max(firstRow, 0);
+    for (std::size_t index = 0; index < edgeCount; ++index) {
+        PolygonEdge& edge = edges[index];
+        if (edge.top < startRow && edge.last >= startRow)
+            edge.skipRows(std::int64_t{startRow} - edge.top);
+    }
     ScratchArray<std::int32_t, 32> crossings{edgeCount};
-    for (std::int32_t y = firstRow; y < endRow; ++y) {
+    for (std::int32_t y = startRow; y < endRow; ++y) {
         std::size_t crossingCount = 0;
         for (std::size_t index = 0; index < edgeCount; ++index) {
             PolygonEdge& edge = edges[index];
@@ -210,7 +271,6 @@ void fillPolygon(Image& image, const Pos* points, std::int32_t count, Pixel colo
             crossings[crossingCount++] = edge.x;
             if (y < edge.last) edge.nextRow();
         }
-        if (y < 0) continue;
         std::sort(crossings.data(), crossings.data() + crossingCount);
         for (std::size_t pair = 0; pair + 1 < crossingCount; pair += 2)
             clippedSpan(image, y, crossings[pair], crossings[pair + 1], colour);
@@ -224,7 +284,10 @@ void fillEllipse(Image& image, const Box& box, Pixel colour) {
     const std::int32_t bottom = std::max(box.top, box.bottom);
     const std::int64_t width = std::int64_t{right} - left;
     const std::int64_t height = std::int64_t{bottom} - top;
+    // Larger ellipses than a region can describe are not drawn (GDI fails to make the region).
+    constexpr std::int64_t kLargestEllipse = std::int64_t{1} << 16;
     if (width == 0 || height == 0 || image.empty()) return;
+    if (width > kLargestEllipse || height > kLargestEllipse) return;
     if (width <= 2 || height <= 2) {
         // Too small to round: GDI fills the rectangle without its right column and bottom row.
         fillBox(image, {left, top, right - 1, bottom - 1}, colour);
@@ -261,7 +324,9 @@ void fillEllipse(Image& image, const Box& box, Pixel colour) {
     }
     for (std::int64_t index = 0; index < height / 2; ++index)
         inset[std::size_t(index)] = inset[std::size_t(b - index)];
-    for (std::int64_t index = 0; index < height; ++index) {
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{top});
+    const std::int64_t endRow = std::min<std::int64_t>(height, std::int64_t{image.height()} - top);
+    for (std::int64_t index = firstRow; index < endRow; ++index) {
         const std::int32_t y = static_cast<std::int32_t>(top + index);
         const std::int32_t margin = inset[std::size_t(index)];
         if (margin < emptyRow) clippedSpan(image, y, left + margin, right - margin, colour);

@@ -90,14 +90,14 @@ BrushObject* stockBrush() {
 }
 
 FontObject* stockFont() {
-    static FontObject* font = [] {
-        // Standing in for the system font of a fresh device context.
-        auto* made = new FontObject;
-        made->stock = true;
-        made->loaded = loadFontFace({.face = "Arial", .pixelHeight = 16, .weight = 700});
+    // Standing in for the system font of a fresh device context.
+    static FontObject font = [] {
+        FontObject made;
+        made.stock = true;
+        made.loaded = loadFontFace({.face = "Arial", .pixelHeight = 16, .weight = 700});
         return made;
     }();
-    return font;
+    return &font;
 }
 
 BitmapObject* stockBitmap() {

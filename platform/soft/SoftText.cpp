@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -42,11 +43,22 @@ char32_t toUnicode(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kCodePage1252High[byte - 0x80] : char32_t{byte};
 }
 
-FT_Library library() {
-    static FT_Library instance = [] {
-        FT_Library made = nullptr;
-        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
-    }();
+// FreeType's library lives as long as the last face made with it, so neither outlives the other
+// however the library's static objects are torn down (at exit, or when a host unloads us).
+struct FreeTypeLibrary {
+    FT_Library handle = nullptr;
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&handle)) handle = nullptr;
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+    ~FreeTypeLibrary() {
+        if (handle) FT_Done_FreeType(handle);
+    }
+};
+
+std::shared_ptr<FreeTypeLibrary> library() {
+    static const std::shared_ptr<FreeTypeLibrary> instance = std::make_shared<FreeTypeLibrary>();
     return instance;
 }
 
@@ -59,8 +71,13 @@ struct FaceFile {
 
 // The file fontconfig offers for the request, with the styles the file itself lacks.
 bool findFaceFile(const FontSpec& spec, FaceFile& found) {
-    static const bool ready = FcInit() == FcTrue;
-    if (!ready) return false;
+    // A configuration of our own, not fontconfig's process-wide one, which the host or other
+    // libraries may be using: ours goes when this library goes.
+    struct ConfigDeleter {
+        void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+    };
+    static const std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config) return false;
     const bool bold = spec.weight >= 600;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
@@ -72,10 +89,10 @@ bool findFaceFile(const FontSpec& spec, FaceFile& found) {
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config.get(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config.get(), pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return false;
     FcChar8* file = nullptr;
@@ -102,6 +119,7 @@ std::int32_t roundedPixels(FT_Long value) {
 } // namespace
 
 struct FontFace {
+    std::shared_ptr<FreeTypeLibrary> library;
     FT_Face face = nullptr;
     FaceFile file;
     bool underline = false;
@@ -158,11 +176,12 @@ namespace {
 
 std::shared_ptr<FontFace> openFace(const FontSpec& spec) {
     FaceFile file;
-    if (!library() || !findFaceFile(spec, file)) return nullptr;
+    if (!library()->handle || !findFaceFile(spec, file)) return nullptr;
     auto loaded = std::make_shared<FontFace>();
+    loaded->library = library();
     loaded->file = file;
     loaded->underline = spec.underline;
-    if (FT_New_Face(library(), file.path.c_str(), file.index, &loaded->face)) {
+    if (FT_New_Face(loaded->library->handle, file.path.c_str(), file.index, &loaded->face)) {
         loaded->face = nullptr;
         return nullptr;
     }

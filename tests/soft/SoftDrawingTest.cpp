@@ -118,6 +118,61 @@ TEST_F(SoftDrawingTest, PolygonsFillTheirInteriorWithTheBrush) {
     }
 }
 
+// Shapes reaching far outside a surface give, inside it, the pixels the same shapes give on a
+// surface large enough to hold them: clipping changes nothing but what is drawn.
+TEST_F(SoftDrawingTest, ClippedShapesKeepTheirPixels) {
+    const std::vector<std::vector<Pos>> shapes = {
+        {{-300, -100}, {400, 200}},
+        {{450, -37}, {-201, 90}},
+        {{20, -500}, {40, 600}},
+        {{-90, 70}, {150, -3}},
+        {{10, 10}, {-400, 300}, {300, 450}},
+        {{-250, -40}, {90, -300}, {120, 200}, {-30, 310}},
+        {{10, -400}, {50, 63}, {-5, 40}},
+        {{60, -400}, {20, 63}, {70, 50}},
+    };
+    constexpr std::int32_t kShift = 600;
+    for (const std::vector<Pos>& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape[0].x << ", " << shape[0].y);
+        std::vector<Pos> shifted;
+        for (Pos point : shape)
+            shifted.push_back({point.x + kShift, point.y + kShift});
+        for (const bool polygon : {false, true}) {
+            Canvas small(64, 64);
+            Canvas large(1300, 1300);
+            for (Canvas* canvas : {&small, &large}) {
+                canvas->usePen(kBlack);
+                canvas->useBrush(kBlack);
+            }
+            const auto count = static_cast<std::int32_t>(shape.size());
+            if (polygon) {
+                fillPolygon(small.surface(), shape.data(), count);
+                fillPolygon(large.surface(), shifted.data(), count);
+            } else {
+                moveTo(small.surface(), shape[0]);
+                moveTo(large.surface(), shifted[0]);
+                for (std::size_t index = 1; index < shape.size(); ++index) {
+                    lineTo(small.surface(), shape[index]);
+                    lineTo(large.surface(), shifted[index]);
+                }
+            }
+            for (std::int32_t y = 0; y < 64; ++y)
+                for (std::int32_t x = 0; x < 64; ++x)
+                    ASSERT_EQ(small.at(x, y), large.at(x + kShift, y + kShift)) << x << ", " << y;
+        }
+    }
+    // The far ends of a line across the whole coordinate range are never walked.
+    Canvas canvas(64, 64);
+    canvas.usePen(kBlack);
+    moveTo(canvas.surface(), {-2000000000, 32});
+    lineTo(canvas.surface(), {2000000000, 33});
+    std::int32_t drawn = 0;
+    for (std::int32_t y = 0; y < 64; ++y)
+        for (std::int32_t x = 0; x < 64; ++x)
+            drawn += canvas.at(x, y) == kBlack;
+    EXPECT_EQ(drawn, 64);
+}
+
 struct EllipseCase {
     Box box;
     const char* art;

@@ -68,6 +68,11 @@ Bytes makeBmp(std::int32_t width, std::int32_t height, std::uint16_t bits,
     return bytes;
 }
 
+// Cuts the file short (erase rather than resize, which GCC's overflow check misreads).
+void truncate(Bytes& bytes, std::size_t size) {
+    bytes.erase(bytes.begin() + std::ptrdiff_t(size), bytes.end());
+}
+
 const std::vector<Rgb> kPalette = {kWhite, kBlack, kRed, {0, 255, 0}, {0, 0, 255}};
 
 struct FormatCase {
@@ -119,13 +124,13 @@ struct MalformedCase {
 
 const MalformedCase kMalformed[] = {
     {"not a BMP", [](Bytes& b) { b[0] = 'P'; }},
-    {"truncated pixels", [](Bytes& b) { b.resize(b.size() - 1); }},
-    {"truncated header", [](Bytes& b) { b.resize(30); }},
+    {"truncated pixels", [](Bytes& b) { truncate(b, b.size() - 1); }},
+    {"truncated header", [](Bytes& b) { truncate(b, 30); }},
     {"pixels past the end", [](Bytes& b) { put32(b, 10, std::uint32_t(b.size())); }},
     {"pixel offset huge", [](Bytes& b) { put32(b, 10, 0xFFFFFFF0u); }},
     {"pixels inside the header", [](Bytes& b) { put32(b, 10, 20); }},
     {"unknown header size", [](Bytes& b) { put32(b, 14, 41); }},
-    {"header past the end", [](Bytes& b) { put32(b, 14, 124), b.resize(100); }},
+    {"header past the end", [](Bytes& b) { put32(b, 14, 124), truncate(b, 100); }},
     {"zero width", [](Bytes& b) { put32(b, 18, 0); }},
     {"negative width", [](Bytes& b) { put32(b, 18, 0xFFFFFFF9u); }},
     {"zero height", [](Bytes& b) { put32(b, 22, 0); }},
@@ -135,7 +140,7 @@ const MalformedCase kMalformed[] = {
     {"16 bits", [](Bytes& b) { put16(b, 28, 16); }},
     {"run-length compressed", [](Bytes& b) { put32(b, 30, 1); }},
     {"more colours than 8 bits hold", [](Bytes& b) { put32(b, 46, 257); }},
-    {"palette past the end", [](Bytes& b) { put32(b, 46, 256), b.resize(60); }},
+    {"palette past the end", [](Bytes& b) { put32(b, 46, 256), truncate(b, 60); }},
 };
 
 TEST(SoftBmpTest, RefusesMalformedFiles) {
