@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include <atomic>
+#include <iterator>
 
 namespace quorvel::gui {
 
@@ -11,22 +12,12 @@ namespace {
 
 std::atomic<bool> swappedButtons{false};
 
+// In the order of Key.
+constexpr int kVirtualKeys[] = {VK_LBUTTON, VK_MBUTTON, VK_RBUTTON, VK_SHIFT, VK_CONTROL, VK_MENU};
+
 int virtualKeyOf(Key key) {
-    switch (key) {
-    case Key::leftButton:
-        return VK_LBUTTON;
-    case Key::middleButton:
-        return VK_MBUTTON;
-    case Key::rightButton:
-        return VK_RBUTTON;
-    case Key::shift:
-        return VK_SHIFT;
-    case Key::control:
-        return VK_CONTROL;
-    case Key::alt:
-        return VK_MENU;
-    }
-    return 0;
+    const auto index = static_cast<std::size_t>(key);
+    return index < std::size(kVirtualKeys) ? kVirtualKeys[index] : 0;
 }
 
 } // namespace
