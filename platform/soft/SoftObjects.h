@@ -1,0 +1,129 @@
+// The objects behind the contract's handles, and the backend's process-wide state. Internal to
+// platform/soft.
+#pragma once
+
+#include "platform/Gui.h"
+#include "platform/soft/SoftImage.h"
+#include "platform/soft/SoftTesting.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel::gui {
+
+namespace soft {
+struct FontFace; // a FreeType face at one size with its metrics and glyphs, in SoftText.cpp
+} // namespace soft
+
+// Pens, brushes, fonts and bitmaps outlive a deletion while a surface still has them selected,
+// as GDI keeps them, so no surface ever points at a freed object. Stock objects are never freed.
+struct SelectableObject {
+    std::int32_t selections = 0;
+    bool deletePending = false;
+    bool stock = false;
+};
+
+struct PenObject : SelectableObject {
+    Rgb colour;
+};
+
+struct BrushObject : SelectableObject {
+    Rgb colour;
+};
+
+struct FontObject : SelectableObject {
+    std::shared_ptr<soft::FontFace> loaded; // shared by every font made from the same request
+};
+
+struct BitmapObject : SelectableObject {
+    soft::Image image;
+};
+
+struct SurfaceObject {
+    WindowObject* window = nullptr; // a window surface; null for a memory surface
+    bool memory = false;
+    BitmapObject* bitmap = nullptr; // a memory surface's bitmap
+    PenObject* pen = nullptr;
+    BrushObject* brush = nullptr;
+    FontObject* font = nullptr;
+    Rgb textColour{0, 0, 0};
+    Rgb backgroundColour{255, 255, 255};
+    bool opaqueText = true; // GDI's initial background mode
+    Pos position{};
+
+    // What drawing writes into; null once the surface's window is gone.
+    soft::Image* target();
+};
+
+struct WindowObject {
+    std::string className;
+    void* parent = nullptr;
+    WindowClient* client = nullptr;
+    soft::Image pixels;
+    Pos origin{};
+    Box pending{};
+    bool dropEnabled = false;
+    bool destroyedByHost = false;
+    std::vector<SurfaceObject*> surfaces; // acquired and not yet released
+};
+
+namespace soft {
+
+constexpr std::size_t kCreationKinds = 7;
+constexpr std::size_t kKeyCount = 6;
+
+struct InputState {
+    std::array<bool, kKeyCount> keys{};
+    Pos cursor{};
+    bool swapped = false;
+    std::uint32_t doubleClickTime = 500;
+    std::uint32_t ticks = kStartTicks;
+    std::deque<Step> script;
+    Pos scriptOrigin{};        // added to the points of the script's steps
+    bool stepAnswered = false; // the current step's cursor position has been read
+    std::int32_t keyReadsSinceCursor = 0;
+};
+
+struct State {
+    InputState input;
+    std::array<std::int32_t, kCreationKinds> failures{};
+    LiveObjects live;
+    std::vector<WindowObject*> windows;
+    std::vector<std::string> classes;
+    std::int32_t oleInitialisations = 0;
+    std::int32_t imageLibraryLoads = 0;
+};
+
+State& state();
+// True (and one injected failure used up) when this creation must fail.
+bool creationFails(Creation kind);
+bool isLiveWindow(Window window);
+void applyStep(const Step& step);
+
+// Object lifetimes: create counts the object alive; release frees it once no surface has it
+// selected; swapSelection puts next into a slot and answers the object it replaced (null when
+// that object was waiting to be freed and now is).
+void releasePen(PenObject* pen);
+void releaseBrush(BrushObject* brush);
+void releaseFont(FontObject* font);
+void releaseBitmap(BitmapObject* bitmap);
+PenObject* stockPen();
+BrushObject* stockBrush();
+FontObject* stockFont();
+BitmapObject* stockBitmap();
+SurfaceObject* newSurface(WindowObject* window, bool memory);
+void deleteSurface(SurfaceObject* surface);
+
+// Text, for the drawing operations (SoftText.cpp). loadFontFace answers null when no face can
+// be had for the request.
+std::shared_ptr<FontFace> loadFontFace(const FontSpec& spec);
+std::int32_t measureText(FontObject* font, const char* text, std::int32_t length);
+void drawTextLine(SurfaceObject& surface, const char* text, std::int32_t length, const Box& box,
+                  TextAlign align);
+
+} // namespace soft
+} // namespace quorvel::gui
