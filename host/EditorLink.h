@@ -1,5 +1,7 @@
 // What the effect layer needs from a plug-in's editor. The editor shell implements it; the
-// dispatcher forwards the editor opcodes here and parameter changes are reported through it.
+// dispatcher forwards the editor opcodes here, passes every answer on to the host unchanged,
+// and parameter changes are reported through it. Nothing here depends on a window system: a
+// plug-in's effect library links no GUI code, its generated entry attaches the editor.
 #pragma once
 
 #include "host/Abi.h"
@@ -15,6 +17,15 @@ struct KeyRecord {
     std::uint8_t modifiers;
 };
 
+// Whether hosts are told that an attached editor exists (flag value 1). Linux hosts would open
+// an empty window until the editors draw into X11 windows, so there the editor exists (tests
+// and plughost open and draw it) without being announced.
+#if defined(_WIN32)
+inline constexpr bool kEditorShownToHosts = true;
+#else
+inline constexpr bool kEditorShownToHosts = false;
+#endif
+
 class EditorLink {
 public:
     virtual ~EditorLink() = default;
@@ -25,11 +36,13 @@ public:
     virtual IntPtr open(void* parentWindow) = 0;
     virtual void close() = 0;
     virtual void idle() = 0;
-    // Answer 1 when the key was used, 0 otherwise.
+    // User-interface thread: the answer of the widget that used the key, -1 when nobody did;
+    // the dispatcher passes it to the host as it is.
     virtual IntPtr keyDown(KeyRecord& key) = 0;
     virtual IntPtr keyUp(KeyRecord& key) = 0;
     virtual IntPtr setDragMode(IntPtr mode) = 0;
-    // Any thread: a parameter changed; only marks controls, never draws.
+    // Any thread, the audio thread included: a parameter changed. Only stores flags and values
+    // (atomics): never draws, allocates or locks.
     virtual void requestRefresh() = 0;
     virtual void parameterChanged(std::int32_t index, float value) = 0;
 };

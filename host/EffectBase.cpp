@@ -109,7 +109,7 @@ EffectBase::EffectBase(HostCallback host, std::int32_t programCount, std::int32_
 }
 
 EffectBase::~EffectBase() {
-    delete editor;
+    destroyEditor();
 }
 
 EffectBase* EffectBase::fromRecord(EffectRecord* record) {
@@ -127,7 +127,13 @@ void EffectBase::attachEditor(EditorLink* created) {
         return;
     }
     editor = created;
-    setFlag(flags::kHasEditor, true);
+    setFlag(flags::kHasEditor, kEditorShownToHosts);
+}
+
+void EffectBase::destroyEditor() {
+    EditorLink* leaving = editor;
+    editor = nullptr;
+    delete leaving;
 }
 
 void EffectBase::setFlag(std::int32_t bit, bool on) {

@@ -103,8 +103,13 @@ protected:
                     IntPtr fallback) const;
     bool hasHost() const { return host != nullptr; }
     void setFlag(std::int32_t bit, bool on);
-    // Takes ownership of the editor; nullptr records a failed allocation.
+    // Takes ownership of the editor; nullptr records a failed allocation, which makes main
+    // discard this instance only.
     void attachEditor(EditorLink* created);
+    // Destroys the editor now, while everything it may call back into still exists.
+    // EffectWithEditor does so before the plug-in's members go; the destructor here is the
+    // fallback for an editor attached any other way.
+    void destroyEditor();
 
     std::atomic<float> sampleRate{44100.0f};
     EditorLink* editor = nullptr;

@@ -127,7 +127,8 @@ TEST_F(DispatcherTest, EditorOpcodesWithoutAnEditorTouchNothing) {
 
 TEST_F(DispatcherTest, EditorOpcodesReachTheEditor) {
     FakeEditor* editor = effect->giveEditor();
-    EXPECT_EQ(effect->record().effectFlags & flags::kHasEditor, flags::kHasEditor);
+    EXPECT_EQ(effect->record().effectFlags & flags::kHasEditor,
+              kEditorShownToHosts ? flags::kHasEditor : 0);
     EditorSize* place = nullptr;
     int parent = 0;
     EXPECT_EQ(dispatch(13, 0, 0, &place), 1);

@@ -1,0 +1,46 @@
+// The test plug-in of the editor core through its exported entry, as a host sees it: the
+// editor the generated entry attached answers the editor opcodes.
+#include "tests/editortest/EditorTestReport.h"
+#include "tests/integration/LoadedPlugin.h"
+
+namespace quorvel::integration {
+namespace {
+
+class EditorTestLibraryTest : public PluginTest {
+protected:
+    EditorTestLibraryTest() : PluginTest("editortest") {}
+
+    editortest::EditorTestReport report() {
+        editortest::EditorTestReport read{};
+        EXPECT_EQ(plugin().dispatch(50, editortest::kReportAction, sizeof read, &read), 1);
+        return read;
+    }
+};
+
+TEST_F(EditorTestLibraryTest, TheEntryAttachesAnEditorThatOpensAndCloses) {
+#if defined(_WIN32)
+    EXPECT_EQ(plugin().record()->effectFlags & flags::kHasEditor, flags::kHasEditor);
+#else
+    EXPECT_EQ(plugin().record()->effectFlags & flags::kHasEditor, 0)
+        << "not announced to Linux hosts yet";
+#endif
+    EditorSize* size = nullptr;
+    EXPECT_EQ(plugin().dispatch(13, 0, 0, &size), 1);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->bottom, 200);
+    EXPECT_EQ(size->right, 320);
+
+    int parentWindow = 0;
+    EXPECT_EQ(plugin().dispatch(14, 0, 0, &parentWindow), 1);
+    EXPECT_EQ(plugin().dispatch(19), 0);
+    EXPECT_EQ(plugin().dispatch(59, 'a', 0), -1) << "no widget takes keys";
+    EXPECT_EQ(plugin().dispatch(15), 0);
+    EXPECT_EQ(report().opens, 1);
+    EXPECT_EQ(plugin().dispatch(50, editortest::kResetAction), 1);
+    EXPECT_EQ(report().opens, 0);
+    EXPECT_EQ(plugin().dispatch(50, editortest::kReportAction, 4, &parentWindow), 0)
+        << "a buffer too small is left alone";
+}
+
+} // namespace
+} // namespace quorvel::integration
