@@ -5,7 +5,6 @@
 
 #include <shlobj.h>
 
-#include <atomic>
 #include <fstream>
 
 namespace quorvel::wine {
@@ -173,44 +172,14 @@ TEST_F(BackendDrop, ARealDragOfFilesOntoTheWindowEndsInADropThatChangesNothing) 
     const std::string folder = temporaryFolder();
     const std::string plain = makeFile(folder + "dragged.txt", "dragged");
     Releasing<DataObject> data{DataObject::withFiles({plain})};
-    DropSource source;
-    std::atomic<bool> started{false};
-    std::atomic<bool> finished{false};
-    HRESULT result = E_FAIL;
-    DWORD effect = kAnyEffect;
-    host->onPress = [&](POINT) {
-        started = true;
-        result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
-        finished = true;
-    };
-
     const POINT origin = childOrigin();
-    const POINT outside{origin.x + scene::kSceneWidth + 80, origin.y + 40};
-    const POINT over{origin.x + 150, origin.y + 100};
-    const std::string failure = playWhilePumping(
-        [&](Steps& step) {
-            // Wine reads the button state afresh only after the pointer settled (WINE.md).
-            if (!step(pointerTo(outside), "pointer never reached the host window")) return;
-            Sleep(80);
-            step(input("mousedown 1"), "no press") &&
-                step(waitUntil([&] { return started.load(); }), "the press started no drag") &&
-                step(pointerTo(over), "pointer never reached the editor") &&
-                step(waitUntil([&] { return source.lastEffect.load() == DROPEFFECT_MOVE; }),
-                     "no move effect over the editor") &&
-                step(input("keydown ctrl"), "no Ctrl") &&
-                step(waitUntil([&] { return source.lastEffect.load() == DROPEFFECT_COPY; }),
-                     "no copy effect with Ctrl held") &&
-                step(input("keyup ctrl"), "Ctrl stuck") &&
-                step(waitUntil([&] { return source.lastEffect.load() == DROPEFFECT_MOVE; }),
-                     "no move effect after Ctrl") &&
-                step(input("mouseup 1"), "no release") &&
-                step(waitUntil([&] { return finished.load(); }), "the drag never ended");
-        },
-        "keyup ctrl mouseup 1");
+    const DragOutcome drag =
+        dragWithPointer(*host, data, {origin.x + scene::kSceneWidth + 80, origin.y + 40},
+                        {origin.x + 150, origin.y + 100}, true);
 
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(result, DRAGDROP_S_DROP);
-    EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE});
+    EXPECT_EQ(drag.failure, "");
+    EXPECT_EQ(drag.result, DRAGDROP_S_DROP);
+    EXPECT_EQ(drag.effect, DWORD{DROPEFFECT_NONE});
     ASSERT_EQ(client.drops.size(), 1u);
     EXPECT_EQ(client.drops[0].kind, 0);
     ASSERT_EQ(client.drops[0].names.size(), 1u);

@@ -1,5 +1,7 @@
 #include "tests/wine/DragObjects.h"
 
+#include "tests/wine/WineSupport.h"
+
 #include <shlobj.h>
 
 #include <cstring>
@@ -97,6 +99,42 @@ HRESULT DropSource::GiveFeedback(DWORD effect) {
     if (effect == DROPEFFECT_MOVE) sawMove = true;
     if (effect == DROPEFFECT_COPY) sawCopy = true;
     return DRAGDROP_S_USEDEFAULTCURSORS;
+}
+
+DragOutcome dragWithPointer(HostWindow& host, IDataObject* data, POINT outside, POINT over,
+                            bool withCtrl) {
+    DropSource source;
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    DragOutcome outcome;
+    host.onPress = [&](POINT) {
+        started = true;
+        outcome.effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        outcome.result = DoDragDrop(data, &source, outcome.effect, &outcome.effect);
+        finished = true;
+    };
+    const auto answered = [&](DWORD effect) {
+        return waitUntil([&] { return source.lastEffect.load() == effect; });
+    };
+    outcome.failure = playWhilePumping(
+        [&](Steps& step) {
+            // Wine reads the button state afresh only after the pointer settled (WINE.md).
+            if (!step(pointerTo(outside), "pointer never reached the host window")) return;
+            Sleep(80);
+            step(input("mousedown 1"), "no press") &&
+                step(waitUntil([&] { return started.load(); }), "the press started no drag") &&
+                step(pointerTo(over), "pointer never reached the editor") &&
+                step(answered(DROPEFFECT_MOVE), "no move effect over the editor") &&
+                (!withCtrl || (step(input("keydown ctrl"), "no Ctrl") &&
+                               step(answered(DROPEFFECT_COPY), "no copy effect with Ctrl held") &&
+                               step(input("keyup ctrl"), "Ctrl stuck") &&
+                               step(answered(DROPEFFECT_MOVE), "no move effect after Ctrl"))) &&
+                step(input("mouseup 1"), "no release") &&
+                step(waitUntil([&] { return finished.load(); }), "the drag never ended");
+        },
+        "keyup ctrl mouseup 1");
+    host.onPress = nullptr;
+    return outcome;
 }
 
 } // namespace quorvel::wine

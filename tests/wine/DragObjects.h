@@ -65,4 +65,17 @@ public:
     std::atomic<bool> sawCopy{false};
 };
 
+class HostWindow;
+
+struct DragOutcome {
+    std::string failure; // the first step that did not happen, or ""
+    HRESULT result = E_FAIL;
+    DWORD effect = DROPEFFECT_NONE; // what DoDragDrop reported to the source
+};
+// A real OLE drag with the X pointer: pressed at outside (a point of host), carried to over,
+// where Ctrl is held and let go again when withCtrl (the effect must turn from move to copy
+// and back), and dropped there. host's press starts DoDragDrop, as a file manager's would.
+DragOutcome dragWithPointer(HostWindow& host, IDataObject* data, POINT outside, POINT over,
+                            bool withCtrl);
+
 } // namespace quorvel::wine
