@@ -49,7 +49,7 @@ constexpr Region kRegions[] = {
     {"text: right, Arial 10", {244, 184, 356, 206}, Check::textBox},
     {"text: opaque, Arial 12", {4, 210, 120, 236}, Check::textBox},
     {"text: italic underlined", {124, 210, 240, 236}, Check::textBox},
-    {"text: Symbol 13", {244, 210, 356, 236}, Check::textBox},
+    {"text: Symbol 13", {244, 210, 356, 236}, Check::substitutedFace},
 };
 
 struct TextSample {

@@ -20,6 +20,9 @@ enum class Check {
     exact,   // every pixel equal
     counted, // the number of differing pixels is reported
     textBox, // glyph rasterisers differ: only the box of the drawn pixels is compared
+    // A face no system here has ("Symbol"): each substitutes a face of its own choice, so the
+    // box is reported only.
+    substitutedFace,
 };
 
 struct Region {

@@ -2,7 +2,8 @@
 # Runs the Windows GUI test host under Wine on a virtual X display of its own, and carries out
 # the real input the host asks for: a line "@@input ACTION" on its output runs "xdotool ACTION"
 # and answers "ok" (or "failed") on its input. Afterwards, optionally, a native program compares
-# the pixels the host captured with the software backend's drawing of the same scene.
+# the pixels the host captured (PPM files in the output folder) with the software backend's
+# drawing of the same scenes.
 #
 #   run-wine-gui-tests.sh --output DIR [--compare PROGRAM] -- TEST-HOST [ARGS...]
 #
@@ -120,7 +121,7 @@ if [[ $status -eq 0 && -n "$compare" ]]; then
     if [[ ! -x "$compare" ]]; then
         echo "run-wine-gui-tests: $compare is missing: build the native preset first" >&2
         status=1
-    elif ! "$compare" "$output/scene-win32.ppm"; then
+    elif ! "$compare" "$output"; then
         status=1
     fi
 fi
