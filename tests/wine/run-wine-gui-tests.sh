@@ -63,25 +63,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display nobody holds: neither a lock file nor a socket.
-display=
-for number in $(seq 91 160); do
-    if [[ ! -e /tmp/.X$number-lock && ! -e /tmp/.X11-unix/X$number ]]; then
-        display=:$number
-        break
-    fi
-done
-[[ -n "$display" ]] || { echo "run-wine-gui-tests: no free X display" >&2; exit 1; }
+# The first display nobody holds that our own server starts on (another run may take a number
+# between the look and the start: then the server stops and the next number is tried).
 # -noreset: a server that resets when its last client leaves refuses, now and then, the next.
-"$XVFB" "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$output/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "run-wine-gui-tests: Xvfb failed" >&2; exit 1; }
-    sleep 0.1
+start_display() {
+    local number=$1
+    [[ ! -e /tmp/.X$number-lock && ! -e /tmp/.X11-unix/X$number ]] || return 1
+    "$XVFB" ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        >"$output/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        if DISPLAY=:$number xdpyinfo >/dev/null 2>&1; then
+            export DISPLAY=:$number
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+    return 1
+}
+for number in $(seq 91 160); do
+    start_display "$number" && break
 done
-xdpyinfo >/dev/null 2>&1 || { echo "run-wine-gui-tests: Xvfb never answered" >&2; exit 1; }
+[[ -n "$xvfb_pid" ]] || { echo "run-wine-gui-tests: no X display could be started" >&2; exit 1; }
 xdotool mousemove 0 0
 
 prefix=$(mktemp -d /tmp/quorvel-wine-gui.XXXXXX)
