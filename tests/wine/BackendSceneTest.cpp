@@ -116,5 +116,28 @@ TEST(ImageLibrary, IsFoundOnWineAndCanBeHeldTwice) {
     gui::freeImageLibrary(nullptr);
 }
 
+TEST(Bitmaps, AreInColourEvenWhenMadeForAFreshMemorySurfaceAndNullWhenTheyCannotBe) {
+    gui::Surface memory = gui::createMemorySurface(nullptr);
+    ASSERT_NE(memory, nullptr);
+    gui::Bitmap bitmap = gui::createBitmap(memory, 5, 3);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_EQ(GetObjectA(reinterpret_cast<HBITMAP>(bitmap), sizeof info, &info), int{sizeof info});
+    EXPECT_GT(info.bmBitsPixel, 1);
+    EXPECT_EQ(gui::bitmapSize(bitmap).width, 5);
+    EXPECT_EQ(gui::bitmapSize(bitmap).height, 3);
+    gui::deleteBitmap(bitmap);
+    gui::deleteMemorySurface(memory);
+
+    EXPECT_EQ(gui::createBitmap(nullptr, 0, 3), nullptr);
+    EXPECT_EQ(gui::createBitmap(nullptr, 3, -1), nullptr);
+    EXPECT_EQ(gui::bitmapSize(nullptr).width, 0);
+    EXPECT_EQ(gui::loadBitmapResource(0), nullptr);
+    EXPECT_EQ(gui::loadBitmapResource(4321), nullptr) << "this program has no bitmaps";
+    EXPECT_EQ(gui::selectBitmap(nullptr, nullptr), nullptr);
+    EXPECT_EQ(gui::selectPen(nullptr, nullptr), nullptr);
+    EXPECT_EQ(gui::textWidth(nullptr, "x", 1), 0);
+}
+
 } // namespace
 } // namespace quorvel::wine
