@@ -13,10 +13,12 @@ native_packages=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock
 # machine cannot run the 32-bit loader that "wine" prefers.
 cross_packages=(git clang-format g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 clang
     libclang-rt-14-dev)
+# The Win32 GUI tests: a virtual X display, real pointer input, and Arial's metrics for Wine.
+gui_test_packages=(xvfb xdotool x11-utils fonts-liberation)
 
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;
-all) wanted=("${native_packages[@]}" "${cross_packages[@]}") ;;
+all) wanted=("${native_packages[@]}" "${cross_packages[@]}" "${gui_test_packages[@]}") ;;
 *)
     echo "usage: setup.sh [native|all]" >&2
     exit 2

@@ -1,0 +1,53 @@
+// The editortest plug-in loaded from its DLL the way a host loads it: through its entry point,
+// with a host callback that counts the idle requests a tracking loop makes and can look at the
+// editor's report from inside them.
+#pragma once
+
+#include "host/Abi.h"
+#include "tests/editortest/EditorTestReport.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace quorvel::wine {
+
+class LoadedEditor {
+public:
+    LoadedEditor();
+    ~LoadedEditor();
+    LoadedEditor(const LoadedEditor&) = delete;
+    LoadedEditor& operator=(const LoadedEditor&) = delete;
+
+    bool loaded() const { return record != nullptr; }
+    HMODULE module() const { return library; }
+    // "Plugin" and the module handle in hex: the class of the editor's window.
+    std::string className() const;
+
+    IntPtr dispatch(std::int32_t opcode, std::int32_t index = 0, IntPtr value = 0,
+                    void* pointer = nullptr, float opt = 0.0f);
+    void setParameter(std::int32_t index, float value);
+    editortest::EditorTestReport report();
+    void resetReport();
+    std::int32_t draws(const editortest::EditorTestReport& report, editortest::Part part) const {
+        return report.draws[static_cast<std::int32_t>(part)];
+    }
+
+    // Opens the editor in parent and answers its window (null when none was made).
+    HWND open(HWND parent);
+    void close() { dispatch(15); }
+
+    // Called on the user-interface thread for every idle request (host opcode 3).
+    std::function<void()> onIdleRequest;
+    int idleRequests = 0;
+
+private:
+    static IntPtr QUORVEL_CALL hostCallback(EffectRecord* effect, std::int32_t opcode,
+                                            std::int32_t index, IntPtr value, void* pointer,
+                                            float opt);
+    HMODULE library = nullptr;
+    EffectRecord* record = nullptr;
+};
+
+} // namespace quorvel::wine
