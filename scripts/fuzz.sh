@@ -20,7 +20,7 @@ seconds=${1:-10}
 plugins=(scalomir brenlit valdrin sorvane kelvost marquil tavrune lunfeth gavorn pellix)
 
 cmake --preset fuzz
-cmake --build --preset fuzz --target effect_fuzzer
+cmake --build --preset fuzz --parallel "${QUORVEL_JOBS:-$(nproc)}"
 
 fuzzer=build/fuzz/bin/effect_fuzzer
 failed=()
