@@ -75,11 +75,17 @@ check_install() {
 }
 
 check_formatting() {
-    if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    if [[ ! -e .git ]]; then
         echo "not a git checkout: formatting not checked"
         return
     fi
-    git ls-files -z -- '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror ||
+    # CI may check out as another user than the one running this; git then refuses the
+    # checkout unless told it is safe, and the check must not pass by listing no file.
+    local sources
+    sources=$(git -c safe.directory='*' ls-files -- '*.h' '*.cpp') ||
+        fail "git cannot list the sources"
+    [[ -n "$sources" ]] || fail "git lists no C++ source"
+    tr '\n' '\0' <<<"$sources" | xargs -0 clang-format --dry-run -Werror ||
         fail "sources not formatted (run clang-format -i on the files named above)"
 }
 
