@@ -5,7 +5,12 @@
 # and the loadable library <name> (<name>.so or <name>.dll) that exports the entry point. With
 # an EDITOR, the editor is built as <name>_editor on the widget core, and only the entry (never
 # the effect library) creates it and attaches it to the effect.
+#
+# The suite is what lives in plugins/: those plug-ins belong to the target `plugins` and are
+# installed. Plug-ins made for the tests and benchmarks elsewhere are built the same way but
+# never installed, so no folder a musician is sent to holds one.
 set(QUORVEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_custom_target(plugins)
 
 function(add_plugin name)
     cmake_parse_arguments(PLUGIN "" "EFFECT;HEADER;EDITOR;EDITOR_HEADER"
@@ -43,12 +48,18 @@ function(add_plugin name)
     quorvel_export_entry_points(${name})
     set_property(GLOBAL APPEND PROPERTY QUORVEL_PLUGINS ${name})
 
-    # A sanitizer build links the sanitizer runtimes, so it is no library to ship or check.
-    if(QUORVEL_BUILD_TESTS AND NOT QUORVEL_SANITIZERS)
-        # What a host sees of the library: the two entry points and system libraries only.
-        add_test(NAME ${name}_exports
-            COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=${CMAKE_OBJDUMP} NM=${CMAKE_NM}
-                bash ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh $<TARGET_FILE:${name}>)
+    set(suite_dir ${PROJECT_SOURCE_DIR}/plugins)
+    cmake_path(IS_PREFIX suite_dir ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE in_suite)
+    if(in_suite)
+        add_dependencies(plugins ${name})
+    endif()
+    # A sanitizer build links the sanitizer runtimes, so it is no library to ship. The import
+    # library of a Windows build is for linking against, which nobody does.
+    if(in_suite AND NOT QUORVEL_SANITIZERS)
+        install(TARGETS ${name}
+            LIBRARY DESTINATION .
+            RUNTIME DESTINATION .
+            ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL COMPONENT import-libraries)
     endif()
 endfunction()
 

@@ -11,9 +11,7 @@ bash scripts/setup.sh native
 
 echo "==> Building the native target (build/native)"
 cmake --preset native >/dev/null
-cmake --build --preset native --target \
-    scalomir brenlit valdrin sorvane kelvost marquil tavrune lunfeth gavorn pellix \
-    plughost testhost
+cmake --build --preset native --target plugins plughost testhost
 
 bin=build/native/bin
 out=build/demo

@@ -2,25 +2,30 @@
 # Makes sure the Debian packages the build needs are installed. As root it installs what is
 # missing; otherwise it prints the one command that would, and fails.
 #
-#   setup.sh native   the Linux build: enough for the demo
-#   setup.sh all      also the Windows cross compilers and Wine: what the tests need
+#   setup.sh native   the Linux plug-ins and plughost: enough for the demo
+#   setup.sh bench    also Google Benchmark: the benchmarks
+#   setup.sh all      what the test command needs: GoogleTest, the Windows cross compilers,
+#                     Wine, clang for the fuzzer, and the tools of the checks
 set -euo pipefail
 
-native_packages=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock-dev
-    libbenchmark-dev libsmf-dev libsndfile1-dev libfreetype-dev libfontconfig-dev libpng-dev
-    fonts-liberation)
-# git and clang-format check the formatting of the sources. Wine comes from wine64 alone: this
-# machine cannot run the 32-bit loader that "wine" prefers.
-cross_packages=(git clang-format g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 clang
-    libclang-rt-14-dev)
-# The Win32 GUI tests: a virtual X display, real pointer input, and Arial's metrics for Wine.
-gui_test_packages=(xvfb xdotool x11-utils fonts-liberation)
+# The plug-ins need a compiler, CMake and Ninja, and FreeType, fontconfig and libpng for the
+# editors' software drawing (Liberation Sans stands in for Arial); plughost reads and writes MIDI
+# and WAV.
+native_packages=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
+    fonts-liberation libsmf-dev libsndfile1-dev)
+bench_packages=(libbenchmark-dev)
+# git and clang-format check the formatting of the sources, binutils the plug-in libraries. Wine
+# comes from wine64 alone: this machine cannot run the 32-bit loader that "wine" prefers. The
+# Win32 editor tests need a virtual X display and real pointer input.
+test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64-x86-64
+    g++-mingw-w64-i686 wine64 clang libclang-rt-14-dev xvfb xdotool x11-utils)
 
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;
-all) wanted=("${native_packages[@]}" "${cross_packages[@]}" "${gui_test_packages[@]}") ;;
+bench) wanted=("${native_packages[@]}" "${bench_packages[@]}") ;;
+all) wanted=("${native_packages[@]}" "${test_packages[@]}") ;;
 *)
-    echo "usage: setup.sh [native|all]" >&2
+    echo "usage: setup.sh [native|bench|all]" >&2
     exit 2
     ;;
 esac

@@ -1,86 +1,144 @@
 #!/usr/bin/env bash
-# Builds all three targets and runs every test: the Linux build natively, the 64-bit Windows
-# build under Wine, the 32-bit Windows build compiled only; then checks what each plug-in
-# library exports. Then the hardening checks: the native tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the race test under ThreadSanitizer, and a bounded fuzzing
-# run of every plug-in (FUZZ_SECONDS each, 10 unless set). Stops at the first failure.
+# The test command: builds every target and runs every check, one step per check, and stops at
+# the first failure. Every build treats warnings as errors.
+#
+#   formatting     the C++ sources are clang-formatted
+#   linux          the Linux plug-ins, built without the test libraries; what they install
+#   native tests   every native test, under AddressSanitizer and UndefinedBehaviorSanitizer
+#   win64          the 64-bit Windows build, its tests under Wine (the editor tests on a
+#                  virtual X display of their own, checked against the sanitizer build's
+#                  software drawing); what it installs
+#   win32          the 32-bit Windows build, compiled only; what it installs
+#   races          automation against processing under ThreadSanitizer
+#   fuzzing        FUZZ_SECONDS (default 10) of libFuzzer per plug-in
+#
+# "What it installs" is the one check of the shipped libraries: `cmake --install` puts exactly
+# the suite's plug-ins in the install folder, and each exports only its entry points and needs
+# only system libraries (scripts/check-exports.sh).
+#
+# QUORVEL_JOBS sets how many compiler and test processes run at once (default: one per
+# processor).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+jobs=${QUORVEL_JOBS:-$(nproc)}
+fuzz_seconds=${FUZZ_SECONDS:-10}
 started=$SECONDS
 passed=0
+timings=()
 
-step() {
-    echo
-    echo "==> $*"
-}
 fail() {
     echo >&2
     echo "test.sh: FAILED: $*" >&2
     exit 1
 }
+
+# step TITLE FUNCTION: runs one check and notes how long it took.
+step() {
+    local title=$1 began=$SECONDS
+    echo
+    echo "==> $title"
+    "$2"
+    timings+=("$(printf '%6d s  %s' $((SECONDS - began)) "$title")")
+}
+
+build() {
+    local preset=$1
+    cmake --preset "$preset" || fail "configuring $preset"
+    cmake --build --preset "$preset" --parallel "$jobs" || fail "building $preset"
+}
+
 # ctest's closing line ("100% tests passed, 0 tests failed out of N") feeds the total.
 run_tests() {
     local preset=$1 log="build/$1/ctest.log"
-    ctest --preset "$preset" 2>&1 | tee "$log" || fail "$preset tests (see the output above)"
+    ctest --preset "$preset" --parallel "$jobs" 2>&1 | tee "$log" || return 1
     local count
     count=$(sed -n 's/.*tests failed out of \([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
     passed=$((passed + ${count:-0}))
 }
 
+# check_install PRESET ARCH SUFFIX: installs the build into its own install folder, which must
+# then hold one library per folder in plugins/ and nothing else, each fit for a host to load.
+check_install() {
+    local preset=$1 arch=$2 suffix=$3 folder="build/$1/vst"
+    rm -rf "$folder"
+    cmake --install "build/$preset" --prefix "$folder" >/dev/null || fail "installing $preset"
+    local expected installed
+    expected=$(for plugin in plugins/*/; do echo "$(basename "$plugin").$suffix"; done | sort)
+    installed=$(cd "$folder" && find . -mindepth 1 -printf '%P\n' | sort)
+    [[ "$installed" == "$expected" ]] ||
+        fail "$folder holds"$'\n'"$installed"$'\n'"instead of the suite's plug-ins:"$'\n'"$expected"
+    local library
+    for library in "$folder"/*; do
+        scripts/check-exports.sh --arch "$arch" "$library" ||
+            fail "$library exports or needs the wrong things"
+        passed=$((passed + 1))
+    done
+}
+
+check_formatting() {
+    if [[ ! -e .git ]]; then
+        echo "not a git checkout: formatting not checked"
+        return
+    fi
+    # CI may check out as another user than the one running this; git then refuses the
+    # checkout unless told it is safe, and the check must not pass by listing no file.
+    local sources
+    sources=$(git -c safe.directory='*' ls-files -- '*.h' '*.cpp') ||
+        fail "git cannot list the sources"
+    [[ -n "$sources" ]] || fail "git lists no C++ source"
+    tr '\n' '\0' <<<"$sources" | xargs -0 clang-format --dry-run -Werror ||
+        fail "sources not formatted (run clang-format -i on the files named above)"
+}
+
+check_linux() {
+    build ci-native
+    check_install ci-native native so
+}
+
+check_native_tests() {
+    build sanitize
+    run_tests sanitize || fail "native tests under the sanitizers (see the output above)"
+}
+
+check_win64() {
+    build ci-win64
+    # Made, and Wine's services started, before ctest starts the tests side by side.
+    scripts/wine-run --build-dir build/ci-win64 --init || fail "starting Wine"
+    local status=0
+    run_tests ci-win64 || status=$?
+    scripts/wine-run --build-dir build/ci-win64 --wait || true
+    [[ $status -eq 0 ]] || fail "win64 tests under Wine (see the output above)"
+    check_install ci-win64 win64 dll
+}
+
+check_win32() {
+    build ci-win32
+    check_install ci-win32 win32 dll
+}
+
+check_races() {
+    build tsan
+    run_tests tsan || fail "race test under ThreadSanitizer (see the output above)"
+}
+
+check_fuzzing() {
+    bash scripts/fuzz.sh "$fuzz_seconds" || fail "fuzzing found a fault (see above)"
+    passed=$((passed + $(find plugins -mindepth 1 -maxdepth 1 -type d | wc -l)))
+}
+
 bash scripts/setup.sh all || fail "the build machine is missing packages (see above)"
 
-step "formatting of our C++ sources"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -z -- '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror \
-        || fail "sources not formatted (run clang-format -i on the files named above)"
-else
-    echo "not a git checkout: formatting not checked"
-fi
-
-step "native: configure, build, test"
-cmake --preset native || fail "configuring native"
-cmake --build --preset native || fail "building native"
-run_tests native
-
-step "win64: configure, build, test under Wine"
-cmake --preset win64 || fail "configuring win64"
-cmake --build --preset win64 || fail "building win64"
-# Made before ctest starts the tests two at a time.
-scripts/wine-run --build-dir build/win64 --init || fail "creating the Wine prefix"
-run_tests win64
-scripts/wine-run --build-dir build/win64 --wait || true
-
-step "win32: configure, build (nothing here can run 32-bit code)"
-cmake --preset win32 || fail "configuring win32"
-cmake --build --preset win32 || fail "building win32"
-
-step "exports of every plug-in library"
-for folder in plugins/*/; do
-    name=$(basename "$folder")
-    scripts/check-exports.sh --arch native "build/native/bin/$name.so" \
-        || fail "$name.so exports or needs the wrong things"
-    scripts/check-exports.sh --arch win64 "build/win64/bin/$name.dll" \
-        || fail "win64 $name.dll exports or needs the wrong things"
-    scripts/check-exports.sh --arch win32 "build/win32/bin/$name.dll" \
-        || fail "win32 $name.dll exports or needs the wrong things"
-    passed=$((passed + 3))
-done
-
-step "sanitize: the native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset sanitize || fail "configuring sanitize"
-cmake --build --preset sanitize || fail "building sanitize"
-run_tests sanitize
-
-step "tsan: automation against processing on every plug-in under ThreadSanitizer"
-cmake --preset tsan || fail "configuring tsan"
-cmake --build --preset tsan --target RaceTest || fail "building the race test"
-run_tests tsan
-
-step "fuzz: every plug-in for ${FUZZ_SECONDS:-10} s"
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}" || fail "fuzzing found a fault (see above)"
-passed=$((passed + 10))
+step "formatting of our C++ sources" check_formatting
+step "linux: the plug-ins alone, warnings as errors, without the test libraries; install" \
+    check_linux
+step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer" check_native_tests
+step "win64: build, tests under Wine, install" check_win64
+step "win32: build (nothing here can run 32-bit code), install" check_win32
+step "races: automation against processing on every plug-in under ThreadSanitizer" check_races
+step "fuzzing: every plug-in for $fuzz_seconds s" check_fuzzing
 
 echo
-echo "All three targets built and tested, and the hardening checks passed, in $((SECONDS - started)) s."
+printf '%s\n' "${timings[@]}"
+echo "Every target built and tested, and the hardening checks passed, in $((SECONDS - started)) s."
 echo "test.sh: $passed passed, 0 failed"
