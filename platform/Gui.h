@@ -75,7 +75,7 @@ Bitmap selectBitmap(Surface surface, Bitmap bitmap);
 
 Pen createPen(Rgb colour);     // solid, one pixel wide
 Brush createBrush(Rgb colour); // solid
-struct FontSpec {
+struct FontRequest {
     const char* face = "Arial";
     std::int32_t pixelHeight = 12; // character height, without internal leading
     std::int32_t weight = 400;     // 400 normal, 700 bold
@@ -83,7 +83,7 @@ struct FontSpec {
     bool underline = false;
     bool decorative = false; // decorative family; otherwise swiss with variable pitch
 };
-Font createFont(const FontSpec& spec);
+Font createFont(const FontRequest& wanted);
 void deletePen(Pen pen);
 void deleteBrush(Brush brush);
 void deleteFont(Font font);

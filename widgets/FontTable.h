@@ -36,7 +36,7 @@ inline constexpr std::int32_t kUnderline = 4;
 struct FontChoice {
     std::int32_t id;   // 0 to 7
     std::int32_t size; // as asked, or the table's size for 0
-    gui::FontSpec spec;
+    gui::FontRequest wanted;
 };
 
 // An id outside the table means font 0; size 0 means the table's size for the id.

@@ -129,7 +129,7 @@ void PaintContext::setFont(std::int32_t id, std::int32_t size, std::int32_t styl
     const FontChoice choice = chooseFont(id, size, style);
     fontIdValue = choice.id;
     fontSizeValue = choice.size;
-    replaceObject(drawingSurface, font, gui::createFont(choice.spec), gui::selectFont,
+    replaceObject(drawingSurface, font, gui::createFont(choice.wanted), gui::selectFont,
                   gui::deleteFont);
 }
 

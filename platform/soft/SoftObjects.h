@@ -120,7 +120,7 @@ void deleteSurface(SurfaceObject* surface);
 
 // Text, for the drawing operations (SoftText.cpp). loadFontFace answers null when no face can
 // be had for the request.
-std::shared_ptr<FontFace> loadFontFace(const FontSpec& spec);
+std::shared_ptr<FontFace> loadFontFace(const FontRequest& wanted);
 std::int32_t measureText(FontObject* font, const char* text, std::int32_t length);
 void drawTextLine(SurfaceObject& surface, const char* text, std::int32_t length, const Box& box,
                   TextAlign align);

@@ -111,9 +111,9 @@ Brush createBrush(Rgb colour) {
     return createColoured<BrushObject>(Creation::brush, colour, &soft::LiveObjects::brushes);
 }
 
-Font createFont(const FontSpec& spec) {
+Font createFont(const FontRequest& wanted) {
     if (soft::creationFails(Creation::font)) return nullptr;
-    std::shared_ptr<soft::FontFace> face = soft::loadFontFace(spec);
+    std::shared_ptr<soft::FontFace> face = soft::loadFontFace(wanted);
     if (!face) return nullptr;
     auto* font = new FontObject;
     font->loaded = std::move(face);

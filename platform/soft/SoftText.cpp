@@ -70,7 +70,7 @@ struct FaceFile {
 };
 
 // The file fontconfig offers for the request, with the styles the file itself lacks.
-bool findFaceFile(const FontSpec& spec, FaceFile& found) {
+bool findFaceFile(const FontRequest& wanted, FaceFile& found) {
     // A configuration of our own, not fontconfig's process-wide one, which the host or other
     // libraries may be using: ours goes when this library goes.
     struct ConfigDeleter {
@@ -78,16 +78,16 @@ bool findFaceFile(const FontSpec& spec, FaceFile& found) {
     };
     static const std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
     if (!config) return false;
-    const bool bold = spec.weight >= 600;
+    const bool bold = wanted.weight >= 600;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     // A request without a face name asks for the family alone, as GDI's family bits do.
-    const char* family = spec.face && *spec.face ? spec.face
-                         : spec.decorative       ? "fantasy"
-                                                 : "sans-serif";
+    const char* family = wanted.face && *wanted.face ? wanted.face
+                         : wanted.decorative         ? "fantasy"
+                                                     : "sans-serif";
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_SLANT, wanted.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config.get(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -105,7 +105,7 @@ bool findFaceFile(const FontSpec& spec, FaceFile& found) {
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         found.fakeBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-        found.fakeItalic = spec.italic && slant == FC_SLANT_ROMAN;
+        found.fakeItalic = wanted.italic && slant == FC_SLANT_ROMAN;
     }
     FcPatternDestroy(match);
     return ok;
@@ -174,20 +174,20 @@ const Glyph& FontFace::glyph(unsigned char byte) {
 
 namespace {
 
-std::shared_ptr<FontFace> openFace(const FontSpec& spec) {
+std::shared_ptr<FontFace> openFace(const FontRequest& wanted) {
     FaceFile file;
-    if (!library()->handle || !findFaceFile(spec, file)) return nullptr;
+    if (!library()->handle || !findFaceFile(wanted, file)) return nullptr;
     auto loaded = std::make_shared<FontFace>();
     loaded->library = library();
     loaded->file = file;
-    loaded->underline = spec.underline;
+    loaded->underline = wanted.underline;
     if (FT_New_Face(loaded->library->handle, file.path.c_str(), file.index, &loaded->face)) {
         loaded->face = nullptr;
         return nullptr;
     }
     FT_Face face = loaded->face;
     // The character height is the em square (GDI's negative logical height).
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixelHeight))) return nullptr;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(wanted.pixelHeight))) return nullptr;
     const FT_Fixed scale = face->size->metrics.y_scale;
     // The cell is the face's Windows ascent and descent, as GDI measures TrueType fonts.
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -209,10 +209,10 @@ using FaceKey = std::tuple<std::string, std::int32_t, std::int32_t, bool, bool, 
 
 } // namespace
 
-std::shared_ptr<FontFace> loadFontFace(const FontSpec& spec) {
+std::shared_ptr<FontFace> loadFontFace(const FontRequest& wanted) {
     // An absurd size is refused, as GDI refuses to realise it.
     constexpr std::int32_t kLargestPixelHeight = 2048;
-    FontSpec request = spec;
+    FontRequest request = wanted;
     if (request.pixelHeight == 0) request.pixelHeight = 12;
     request.pixelHeight = std::abs(request.pixelHeight);
     if (request.pixelHeight > kLargestPixelHeight) return nullptr;

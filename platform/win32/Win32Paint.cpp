@@ -145,19 +145,19 @@ Brush createBrush(Rgb colour) {
     return toHandle<BrushObject>(CreateBrushIndirect(&brush));
 }
 
-Font createFont(const FontSpec& spec) {
+Font createFont(const FontRequest& wanted) {
     LOGFONTA font{};
-    font.lfHeight = -spec.pixelHeight;
-    font.lfWeight = spec.weight;
-    font.lfItalic = spec.italic ? TRUE : FALSE;
-    font.lfUnderline = spec.underline ? TRUE : FALSE;
+    font.lfHeight = -wanted.pixelHeight;
+    font.lfWeight = wanted.weight;
+    font.lfItalic = wanted.italic ? TRUE : FALSE;
+    font.lfUnderline = wanted.underline ? TRUE : FALSE;
     font.lfCharSet = ANSI_CHARSET;
     font.lfOutPrecision = OUT_STRING_PRECIS;
     font.lfClipPrecision = CLIP_STROKE_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = spec.decorative ? FF_DECORATIVE : FF_SWISS | VARIABLE_PITCH;
-    if (spec.face != nullptr) {
-        std::strncpy(font.lfFaceName, spec.face, LF_FACESIZE - 1);
+    font.lfPitchAndFamily = wanted.decorative ? FF_DECORATIVE : FF_SWISS | VARIABLE_PITCH;
+    if (wanted.face != nullptr) {
+        std::strncpy(font.lfFaceName, wanted.face, LF_FACESIZE - 1);
         font.lfFaceName[LF_FACESIZE - 1] = '\0';
     }
     return toHandle<FontObject>(CreateFontIndirectA(&font));

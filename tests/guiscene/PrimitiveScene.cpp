@@ -54,7 +54,7 @@ constexpr Region kRegions[] = {
 
 struct TextSample {
     const char* text;
-    gui::FontSpec font;
+    gui::FontRequest font;
 };
 
 constexpr TextSample kWidthSamples[] = {
@@ -233,8 +233,8 @@ void drawBlocks(Surface surface) {
 }
 
 void text(Surface surface, const char* words, const Box& box, gui::TextAlign align,
-          const gui::FontSpec& spec, Rgb colour) {
-    gui::Font font = gui::createFont(spec);
+          const gui::FontRequest& wanted, Rgb colour) {
+    gui::Font font = gui::createFont(wanted);
     gui::Font previous = gui::selectFont(surface, font);
     gui::setTextColour(surface, colour);
     gui::drawText(surface, words, box, align);

@@ -15,7 +15,7 @@ protected:
 };
 
 struct FaceCase {
-    FontSpec spec;
+    FontRequest wanted;
     const char* file; // part of the file name fontconfig must choose
 };
 
@@ -31,8 +31,8 @@ const FaceCase kFaces[] = {
 
 TEST_F(SoftTextTest, FacesFallBackThroughFontconfig) {
     for (const FaceCase& face : kFaces) {
-        SCOPED_TRACE(face.spec.face);
-        Font font = createFont(face.spec);
+        SCOPED_TRACE(face.wanted.face);
+        Font font = createFont(face.wanted);
         ASSERT_NE(font, nullptr);
         EXPECT_NE(fontFile(font).find(face.file), std::string::npos) << fontFile(font);
         EXPECT_FALSE(fontFile(font).empty());
@@ -46,7 +46,7 @@ TEST_F(SoftTextTest, FacesFallBackThroughFontconfig) {
 }
 
 struct TextCase {
-    FontSpec spec;
+    FontRequest wanted;
     const char* text;
     TextAlign align;
     std::int32_t width; // GetTextExtentPoint32 under Wine
@@ -82,7 +82,7 @@ TEST_F(SoftTextTest, TextIsMeasuredAndPlacedAsGdiDoes) {
     for (const TextCase& text : kTexts) {
         SCOPED_TRACE(text.text);
         Canvas canvas(64, 64);
-        Font font = createFont(text.spec);
+        Font font = createFont(text.wanted);
         Font previous = selectFont(canvas.surface(), font);
         const auto length = static_cast<std::int32_t>(std::strlen(text.text));
         EXPECT_EQ(textWidth(canvas.surface(), text.text, length), text.width);
@@ -129,9 +129,9 @@ TEST_F(SoftTextTest, TransparentTextDrawsOnlyGlyphsInsideItsBox) {
 }
 
 TEST_F(SoftTextTest, StylesChangeTheGlyphs) {
-    auto draw = [](const FontSpec& spec) {
+    auto draw = [](const FontRequest& wanted) {
         Canvas canvas(64, 24);
-        Font font = createFont(spec);
+        Font font = createFont(wanted);
         Font previous = selectFont(canvas.surface(), font);
         setTextColour(canvas.surface(), kBlack);
         setOpaqueText(canvas.surface(), false);

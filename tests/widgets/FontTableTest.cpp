@@ -34,12 +34,12 @@ TEST(FontTableTest, IdsSizesAndStylesBecomeFontRequests) {
         SCOPED_TRACE("id " + std::to_string(c.id) + " size " + std::to_string(c.size));
         EXPECT_EQ(choice.id, c.chosenId);
         EXPECT_EQ(choice.size, c.chosenSize);
-        EXPECT_EQ(choice.spec.pixelHeight, c.pixelHeight);
-        EXPECT_EQ(choice.spec.weight, c.weight);
-        EXPECT_EQ(choice.spec.italic, c.italic);
-        EXPECT_EQ(choice.spec.underline, c.underline);
-        EXPECT_EQ(choice.spec.decorative, c.decorative);
-        EXPECT_STREQ(choice.spec.face, c.face);
+        EXPECT_EQ(choice.wanted.pixelHeight, c.pixelHeight);
+        EXPECT_EQ(choice.wanted.weight, c.weight);
+        EXPECT_EQ(choice.wanted.italic, c.italic);
+        EXPECT_EQ(choice.wanted.underline, c.underline);
+        EXPECT_EQ(choice.wanted.decorative, c.decorative);
+        EXPECT_STREQ(choice.wanted.face, c.face);
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(PaintContextTest, TextIsAlignedLikeTheContractWithTheLeftEdgeMovedInByOne
                 context.drawText("Hi", rect, 0, c.alignment);
             },
             [&](Canvas& canvas) {
-                gui::Font font = gui::createFont(chooseFont(3, 0, 0).spec);
+                gui::Font font = gui::createFont(chooseFont(3, 0, 0).wanted);
                 gui::Font previous = gui::selectFont(canvas.surface(), font);
                 gui::setTextColour(canvas.surface(), {0, 0, 0});
                 gui::drawText(canvas.surface(), "Hi",

@@ -53,7 +53,7 @@ bool waitUntil(const std::function<bool()>& done,
 scene::Pixels capture(HWND window, int width, int height);
 
 // Live objects in the process's GDI handle table (x86-64: PEB + 0xF8, 24-byte entries, type in
-// byte 14). GetGuiResources answers 0 under Wine, so it cannot be used.
+// byte 14). The system call that should count them answers 0 under Wine.
 std::size_t liveGdiObjects();
 // Top-level and child windows of this process.
 std::size_t processWindows();
