@@ -7,7 +7,7 @@
 set -euo pipefail
 
 native_packages=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock-dev
-    libbenchmark-dev libsmf-dev libsndfile1-dev libfreetype-dev libfontconfig-dev libpng-dev
+    libbenchmark-dev libsndfile1-dev libfreetype-dev libfontconfig-dev libpng-dev
     fonts-liberation)
 # git and clang-format check the formatting of the sources. Wine comes from wine64 alone: this
 # machine cannot run the 32-bit loader that "wine" prefers.
