@@ -93,6 +93,9 @@ bool FileSource::open(const std::string& path, std::string& error) {
         return false;
     }
     length = static_cast<std::uint64_t>(end);
+    // Each track reads through a buffer of its own; a stdio buffer as well would be read again
+    // after every seek between tracks.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     return true;
 }
 
