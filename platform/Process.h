@@ -9,10 +9,11 @@ bool standardErrorIsTerminal();
 long processId();
 
 // From now on a crash (a fatal signal such as a segmentation fault or an abort) removes the
-// file named by removeOnCrash, writes message and a newline to standard error and ends the
+// files named by removeOnCrash, writes message and a newline to standard error and ends the
 // process with exit code 3, instead of dying with a half-written file around.
 void reportCrashes(const char* message);
-// The file a crash removes, copied into fixed storage; null or "" for none.
-void removeOnCrash(const char* path);
+// The files a crash removes (a tool writes at most two at once), copied into fixed storage;
+// null or "" for none.
+void removeOnCrash(const char* path, const char* otherPath = nullptr);
 
 } // namespace quorvel::platform

@@ -73,6 +73,7 @@ for name in "${plugins[@]}"; do
     fi
 done
 
+bash tools/plughost/fuzz/fuzz.sh "$seconds" || failed+=("the MIDI file reader")
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo >&2
     echo "fuzz.sh: FAILED: ${failed[*]} (inputs named above, logs in build/fuzz/artifacts)" >&2

@@ -9,10 +9,10 @@
 set -euo pipefail
 
 # The plug-ins need a compiler, CMake and Ninja, and FreeType, fontconfig and libpng for the
-# editors' software drawing (Liberation Sans stands in for Arial); plughost reads and writes MIDI
-# and WAV.
+# editors' software drawing (Liberation Sans stands in for Arial); plughost writes WAV
+# through libsndfile.
 native_packages=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
-    fonts-liberation libsmf-dev libsndfile1-dev)
+    fonts-liberation libsndfile1-dev)
 bench_packages=(libbenchmark-dev)
 # git and clang-format check the formatting of the sources, binutils the plug-in libraries. Wine
 # comes from wine64 alone: this machine cannot run the 32-bit loader that "wine" prefers. The

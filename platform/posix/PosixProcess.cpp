@@ -11,7 +11,7 @@ namespace {
 
 // The handler may only touch fixed storage and call async-signal-safe functions.
 char crashMessage[256];
-char crashRemoves[4096];
+char crashRemoves[2][4096];
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void copyInto(char* storage, std::size_t capacity, const char* text) {
@@ -23,7 +23,8 @@ void copyInto(char* storage, std::size_t capacity, const char* text) {
 }
 
 extern "C" void onCrash(int) {
-    if (crashRemoves[0] != '\0') unlink(crashRemoves);
+    for (const char* path : crashRemoves)
+        if (path[0] != '\0') unlink(path);
     const std::size_t length = std::strlen(crashMessage);
     ssize_t ignored = write(STDERR_FILENO, crashMessage, length);
     ignored = write(STDERR_FILENO, "\n", 1);
@@ -50,8 +51,9 @@ void reportCrashes(const char* message) {
         sigaction(signal, &action, nullptr);
 }
 
-void removeOnCrash(const char* path) {
-    copyInto(crashRemoves, sizeof crashRemoves, path);
+void removeOnCrash(const char* path, const char* otherPath) {
+    copyInto(crashRemoves[0], sizeof crashRemoves[0], path);
+    copyInto(crashRemoves[1], sizeof crashRemoves[1], otherPath);
 }
 
 } // namespace quorvel::platform

@@ -1,16 +1,22 @@
 // plughost run as a user runs it: each test writes its input files into a folder of its own,
-// starts the program and reads what it wrote back with libsmf and libsndfile.
+// starts the program and reads what it wrote back.
+#include "tools/plughost/MidiFile.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <smf.h>
+#include <poll.h>
 #include <sndfile.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -101,36 +107,48 @@ struct Song {
     std::vector<SongEvent> events;
 };
 
+void appendNumber(std::string& bytes, std::uint64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void appendVariableLength(std::string& bytes, std::uint32_t value) {
+    std::string encoded(1, static_cast<char>(value & 0x7F));
+    while ((value >>= 7) != 0)
+        encoded.insert(encoded.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    bytes += encoded;
+}
+
+// A format 0 file, byte by byte, as the format describes it.
 void writeMidi(const std::string& path, const Song& song) {
-    smf_t* smf = smf_new();
-    ASSERT_NE(smf, nullptr);
-    ASSERT_EQ(smf_set_ppqn(smf, song.ppqn), 0);
-    smf_track_t* track = smf_track_new();
-    smf_add_track(smf, track);
-    const auto pulses = [&](double beat) {
-        return static_cast<int>(std::lround(beat * song.ppqn));
-    };
+    std::vector<std::pair<std::int64_t, std::vector<int>>> events;
+    const auto pulses = [&](double beat) { return std::llround(beat * song.ppqn); };
     for (const auto& [beat, bpm] : song.tempos) {
         const int micros = 60000000 / bpm;
-        unsigned char tempo[] = {0xFF,
-                                 0x51,
-                                 0x03,
-                                 static_cast<unsigned char>(micros >> 16),
-                                 static_cast<unsigned char>(micros >> 8),
-                                 static_cast<unsigned char>(micros)};
-        smf_track_add_event_pulses(track, smf_event_new_from_pointer(tempo, sizeof tempo),
-                                   pulses(beat));
+        events.push_back(
+            {pulses(beat), {0xFF, 0x51, 0x03, micros >> 16, (micros >> 8) & 0xFF, micros & 0xFF}});
     }
-    for (const SongEvent& event : song.events) {
-        const auto byte = [&](std::size_t i) {
-            return i < event.bytes.size() ? event.bytes[i] : -1;
-        };
-        smf_event_t* made = smf_event_new_from_bytes(byte(0), byte(1), byte(2));
-        ASSERT_NE(made, nullptr);
-        smf_track_add_event_pulses(track, made, pulses(event.beat));
+    for (const SongEvent& event : song.events)
+        events.push_back({pulses(event.beat), event.bytes});
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string track;
+    std::int64_t now = 0;
+    for (const auto& [time, bytes] : events) {
+        appendVariableLength(track, static_cast<std::uint32_t>(time - now));
+        for (int byte : bytes)
+            track += static_cast<char>(byte);
+        now = time;
     }
-    ASSERT_EQ(smf_save(smf, path.c_str()), 0);
-    smf_delete(smf);
+    track += std::string("\x00\xFF\x2F\x00", 4);
+    std::string file = "MThd";
+    appendNumber(file, 6, 4);
+    appendNumber(file, 0, 2);
+    appendNumber(file, 1, 2);
+    appendNumber(file, static_cast<std::uint64_t>(song.ppqn), 2);
+    file += "MTrk";
+    appendNumber(file, track.size(), 4);
+    writeText(path, file + track);
 }
 
 struct Message {
@@ -139,21 +157,26 @@ struct Message {
     std::vector<int> bytes;
 };
 
-// The channel and system messages of every track, in time order.
+// The channel messages of every track, in time order, through plughost's reader (its own
+// tests check it against files made byte by byte).
 std::vector<Message> readMidi(const std::string& path) {
-    smf_t* smf = smf_load(path.c_str());
-    if (smf == nullptr) {
-        ADD_FAILURE() << "cannot read " << path;
+    using namespace quorvel::plughost;
+    FileSource source;
+    std::string error;
+    MidiReader reader;
+    if (!source.open(path, error) || !reader.open(source)) {
+        ADD_FAILURE() << "cannot read " << path << ": " << error
+                      << (reader.fault() ? reader.fault()->what : "");
         return {};
     }
     std::vector<Message> messages;
-    while (smf_event_t* event = smf_get_next_event(smf))
-        if (!smf_event_is_metadata(event))
-            messages.push_back(
-                {event->time_seconds,
-                 static_cast<double>(event->time_pulses) / smf->ppqn,
-                 {event->midi_buffer, event->midi_buffer + event->midi_buffer_length}});
-    smf_delete(smf);
+    MidiItem item;
+    while (reader.next(item))
+        if (!item.mark)
+            messages.push_back({item.seconds,
+                                static_cast<double>(item.pulses) / reader.timing().ppqn,
+                                {item.bytes.begin(), item.bytes.begin() + item.length}});
+    EXPECT_FALSE(reader.fault()) << path << ": " << reader.fault()->what;
     return messages;
 }
 
@@ -516,6 +539,258 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MidiOutputFolderMissing",
                   runWith(pluginPath("tavrune"), kGood, {"--out", "{dir}/none/OUT.mid"})}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+// A copy of the demo damaged the way downloads and other programs damage files.
+struct DamageCase {
+    const char* name;
+    // The bytes of the damaged file, made from the demo's.
+    std::string (*damage)(std::string demo);
+    std::uint64_t offset;
+    const char* what;
+};
+
+void PrintTo(const DamageCase& setting, std::ostream* out) {
+    *out << setting.name;
+}
+
+std::string overwrite(std::string bytes, std::size_t at, const std::string& with) {
+    return bytes.replace(at, with.size(), with);
+}
+
+class PlugHostDamagedFiles : public testing::TestWithParam<DamageCase> {};
+
+// The demo: a 14-byte header (format 0, one track, 960 pulses per quarter note), its track's
+// chunk at byte 14 (279 bytes), a tempo change at 22, a time signature at 29, a note-on at 37
+// (delta 00, status 90 at 38, note 3C at 39), another at 41.
+TEST_P(PlugHostDamagedFiles, RefusedWithTheFileAndOffsetAndNothingWritten) {
+    const DamageCase& setting = GetParam();
+    TempDir dir;
+    writeText(dir / "damaged.mid", setting.damage(readText(DEMO_MIDI_PATH)));
+    const Outcome run = runPlugHost({"run", pluginPath("tavrune"), "--midi", dir / "damaged.mid",
+                                     "--out", dir / "out.mid", "--audio-out", dir / "out.wav"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err, "plughost: cannot read MIDI file " + dir / "damaged.mid" + ": at byte " +
+                           std::to_string(setting.offset) + ", " + setting.what + "\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"damaged.mid"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, PlugHostDamagedFiles,
+    testing::Values(
+        DamageCase{"Empty", [](std::string) { return std::string(); }, 0,
+                   "the file holds 0 bytes, too few for a MIDI file's header"},
+        DamageCase{"NotAMidiFile", [](std::string demo) { return overwrite(demo, 0, "RIFX"); }, 0,
+                   "not a MIDI file: it starts with 'RIFX', not 'MThd'"},
+        DamageCase{"CutInsideTheHeader", [](std::string demo) { return demo.substr(0, 10); }, 4,
+                   "the header chunk claims 6 bytes, but only 2 remain (file cut short?)"},
+        DamageCase{"CutBeforeTheTrack", [](std::string demo) { return demo.substr(0, 18); }, 14,
+                   "the header announces 1 track, but the file ends after 0 (file cut short?)"},
+        DamageCase{"CutInsideTheTrack", [](std::string demo) { return demo.substr(0, 74); }, 14,
+                   "track 1 claims 279 bytes, but only 52 remain (file cut short?)"},
+        DamageCase{"TrackLengthTooLong",
+                   [](std::string demo) { return overwrite(demo, 18, std::string("\x01", 1)); }, 14,
+                   "track 1 claims 16777495 bytes, but only 279 remain (file cut short?)"},
+        DamageCase{"TrackLengthShortInsideAnEvent",
+                   [](std::string demo) { return overwrite(demo, 20, std::string("\x00\x15", 2)); },
+                   43, "a note-on runs past the end of track 1 (at byte 43)"},
+        DamageCase{"TrackLengthShortBetweenEvents",
+                   [](std::string demo) { return overwrite(demo, 20, std::string("\x00\x13", 2)); },
+                   41, "track 1 ends without an end-of-track event (damaged track length?)"},
+        DamageCase{"ChunkInsertedWithABadLength",
+                   [](std::string demo) {
+                       return demo.insert(14, std::string("JUNK\x00\x00\x03\xE8", 8));
+                   },
+                   14, "chunk 'JUNK' claims 1000 bytes, but only 287 remain (file cut short?)"},
+        DamageCase{"FormatTwo",
+                   [](std::string demo) { return overwrite(demo, 9, std::string("\x02", 1)); }, 8,
+                   "format 2 (a file of separate songs) is not supported; formats 0 and 1 are"},
+        DamageCase{"NoPulsesPerQuarterNote",
+                   [](std::string demo) { return overwrite(demo, 12, std::string("\x00\x00", 2)); },
+                   12, "a resolution of 0 pulses per quarter note"},
+        DamageCase{"SmpteRateUnknown", [](std::string demo) { return overwrite(demo, 12, "\xE5"); },
+                   12, "SMPTE timing of 27 frames per second (24, 25, 29 or 30 expected)"},
+        DamageCase{"DeltaTimeLongerThanFourBytes",
+                   [](std::string demo) { return overwrite(demo, 37, "\xFF\xFF\xFF\xFF"); }, 37,
+                   "a delta time longer than 4 bytes"},
+        DamageCase{"StatusByteOfNoFileEvent",
+                   [](std::string demo) { return overwrite(demo, 38, "\xF8"); }, 38,
+                   "status byte 0xF8 cannot start an event in a MIDI file"},
+        DamageCase{"DataByteWithoutStatus",
+                   [](std::string demo) { return overwrite(demo, 38, "\x3C"); }, 38,
+                   "data byte 0x3C where an event's status byte belongs"},
+        DamageCase{"DataByteOutOfRange",
+                   [](std::string demo) { return overwrite(demo, 39, "\xBC"); }, 39,
+                   "a note-on holds the byte 0xBC where a value from 0 to 127 belongs"},
+        DamageCase{"MetaEventPastTheTrack",
+                   [](std::string demo) { return overwrite(demo, 24, "\x01\x8F"); }, 27,
+                   "a meta event of 1927 bytes runs past the end of track 1 (274 bytes remain)"},
+        DamageCase{"TempoOfTheWrongLength",
+                   [](std::string demo) { return overwrite(demo, 25, "\x02"); }, 22,
+                   "a tempo change of 2 bytes (3 expected)"},
+        DamageCase{"TempoOfZero",
+                   [](std::string demo) { return overwrite(demo, 26, std::string(3, '\0')); }, 26,
+                   "a tempo of 0 microseconds per quarter note"},
+        // The slowest tempo, and the time signature turned into a text event 2^28 pulses on.
+        DamageCase{"EventBeyondAWeek",
+                   [](std::string demo) {
+                       return overwrite(overwrite(demo, 26, "\xFF\xFF\xFF"), 29,
+                                        "\xFF\xFF\xFF\x7F\xFF\x01\x01\x41");
+                   },
+                   37,
+                   "an event lies 1303 hours into the song; plughost plays songs of up to a week "
+                   "(a damaged delta time?)"}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// plughost started in the background with its standard error on errorFd.
+pid_t startPlugHost(const std::vector<std::string>& arguments, int errorFd) {
+    std::vector<std::string> words = {PLUGHOST_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errorFd, STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Waits until plughost has written this much of the audio it renders into its temporary file.
+bool renderUnderway(const TempDir& dir, pid_t pid, std::uintmax_t bytes) {
+    const std::string partial = dir / ("out.wav.partial-" + std::to_string(pid));
+    for (int wait = 0; wait < 600; ++wait) {
+        std::error_code error;
+        if (fs::file_size(partial, error) >= bytes && !error) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// Ten hours: a note at the start and its end at the last beat.
+void writeLongSong(const std::string& path) {
+    writeMidi(path, {480, {}, {{0.0, {0x90, 60, 100}}, {72000.0, {0x80, 60, 0}}}});
+}
+
+std::vector<std::string> longRender(const TempDir& dir, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {
+        "run",   pluginPath("tavrune"), "--midi",      dir / "long.mid", "--tone", "220",
+        "--out", dir / "out.mid",       "--audio-out", dir / "out.wav"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// Ctrl+C stops the render after a block: the output files hold what was rendered up to there,
+// complete (the WAV file's header, the MIDI track's end), and plughost says so in one line.
+TEST(PlugHostInterrupt, CtrlCLeavesPlayableFilesOfWhatWasRendered) {
+    TempDir dir;
+    writeLongSong(dir / "long.mid");
+    const int errorFd = open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(errorFd, 0);
+    const pid_t pid = startPlugHost(longRender(dir), errorFd);
+    close(errorFd);
+    ASSERT_GT(pid, 0);
+    const bool underway = renderUnderway(dir, pid, 1 << 20);
+    kill(pid, SIGINT);
+    EXPECT_EQ(exitCodeOf(pid), 130);
+    ASSERT_TRUE(underway);
+
+    const std::string err = readText(dir / "err");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(std::regex_match(err, std::regex("plughost: stopped by Ctrl\\+C at [0-9:]+ of "
+                                                 "10:00:0[0-9]; .*out.mid and .*out.wav hold "
+                                                 "what was rendered up to there\n")))
+        << err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"err", "long.mid", "out.mid", "out.wav"}));
+    const Audio audio = readWav(dir / "out.wav");
+    ASSERT_EQ(audio.channels.size(), 2u);
+    EXPECT_GT(audio.channels[0].size(), 0u);
+    EXPECT_LT(audio.channels[0].size(), std::size_t{44100} * 36000);
+    EXPECT_GT(peak(audio.channels[0], 44100, 0.0, 0.1), 0.4f);
+    const std::vector<Message> midi = readMidi(dir / "out.mid");
+    ASSERT_EQ(midi.size(), 1u);
+    EXPECT_EQ(midi[0].bytes, (std::vector<int>{0x90, 60, 100}));
+}
+
+class PlugHostProgress : public testing::TestWithParam<bool> {};
+
+// On a terminal a long render shows one line, updated in place, until Ctrl+C ends it; --quiet
+// shows none. (Into a file, as in the test above, nothing but the last word goes.)
+TEST_P(PlugHostProgress, OneLineOnATerminalUnlessQuiet) {
+    const bool quiet = GetParam();
+    TempDir dir;
+    writeLongSong(dir / "long.mid");
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(screen, 0);
+    const pid_t pid = startPlugHost(
+        longRender(dir, quiet ? std::vector<std::string>{"--quiet"} : std::vector<std::string>{}),
+        screen);
+    close(screen);
+    // Reads what plughost shows until it closes the terminal or the wait runs out.
+    std::string shown;
+    const auto watch = [&](const std::function<bool()>& enough) {
+        for (int wait = 0; wait < 600 && !enough(); ++wait) {
+            pollfd ready{terminal, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char bytes[512];
+            const ssize_t count = read(terminal, bytes, sizeof bytes);
+            if (count <= 0) return;
+            shown.append(bytes, static_cast<std::size_t>(count));
+        }
+    };
+    const auto updates = [&] { return std::count(shown.begin(), shown.end(), '\r') >= 2; };
+    if (quiet) {
+        // Long enough for a line to have shown.
+        ASSERT_TRUE(renderUnderway(dir, pid, 1 << 20));
+        sleep(2);
+    } else {
+        watch(updates);
+    }
+    kill(pid, SIGINT);
+    watch([] { return false; });
+    close(terminal);
+    EXPECT_EQ(exitCodeOf(pid), 130);
+
+    const std::regex line("\rrendering +[0-9]+%  [0-9:]+ of 10:00:0[0-9]  [0-9]+x real time *");
+    const std::regex stopped("\r?\nplughost: stopped by Ctrl\\+C at [^\r\n]*\r?\n");
+    if (quiet) {
+        EXPECT_TRUE(
+            std::regex_match(shown, std::regex("plughost: stopped by Ctrl\\+C at [^\r\n]*\r?\n")))
+            << shown;
+    } else {
+        // Every update starts at the line's start; the last word starts on a line of its own.
+        EXPECT_TRUE(updates()) << shown;
+        std::smatch match;
+        EXPECT_TRUE(std::regex_search(shown, match, stopped)) << shown;
+        const std::string progress = shown.substr(0, static_cast<std::size_t>(match.position(0)));
+        std::istringstream lines(progress);
+        std::string update;
+        std::getline(lines, update, '\r');
+        EXPECT_EQ(update, "") << progress;
+        while (std::getline(lines, update, '\r')) {
+            EXPECT_TRUE(std::regex_match("\r" + update, line)) << update;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlugHostProgress, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Quiet" : "Shown");
+                         });
 
 // Plug-ins installed on this machine by others, in the folders Linux hosts search.
 std::vector<std::string> installedPlugins() {

@@ -1,22 +1,57 @@
-// Audio files read into and written from planar float buffers, through libsndfile.
+// Audio files read and written a block at a time through libsndfile, so that neither holds more
+// than a block of a song however long it is.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+typedef struct sf_private_tag SNDFILE;
+
 namespace quorvel::plughost {
 
-struct AudioClip {
-    int rate = 44100;
-    // One buffer per channel, all of the same length.
-    std::vector<std::vector<float>> channels;
+class AudioReader {
+public:
+    AudioReader() = default;
+    ~AudioReader();
+    AudioReader(const AudioReader&) = delete;
+    AudioReader& operator=(const AudioReader&) = delete;
 
-    std::size_t frames() const { return channels.empty() ? 0 : channels.front().size(); }
+    // False with a one-line reason when the file cannot be read or holds no audio.
+    bool open(const std::string& path, std::string& error);
+    int rate() const { return sampleRate; }
+    int channels() const { return channelCount; }
+    std::int64_t frames() const { return frameCount; }
+    // Fills each channel with the next frames of the file, silence past its end.
+    void read(std::vector<std::vector<float>>& channelsOut, std::size_t frames);
+
+private:
+    SNDFILE* file = nullptr;
+    int sampleRate = 0;
+    int channelCount = 0;
+    std::int64_t frameCount = 0;
+    std::vector<float> interleaved;
 };
 
-// False with a one-line reason when the file cannot be read or holds no audio.
-bool readAudioFile(const std::string& path, AudioClip& clip, std::string& error);
-// Writes a 32-bit float WAV file.
-bool writeAudioFile(const std::string& path, const AudioClip& clip, std::string& error);
+// A 32-bit float WAV file written as the blocks come; close() completes its header, so the file
+// plays whether the song was rendered to its end or stopped part of the way.
+class AudioWriter {
+public:
+    AudioWriter() = default;
+    ~AudioWriter();
+    AudioWriter(const AudioWriter&) = delete;
+    AudioWriter& operator=(const AudioWriter&) = delete;
+
+    bool open(const std::string& path, int rate, int channels, std::string& error);
+    // Appends the first frames of each channel.
+    bool write(const std::vector<std::vector<float>>& channels, std::size_t frames);
+    bool close(std::string& error);
+
+private:
+    SNDFILE* file = nullptr;
+    std::string path;
+    bool failed = false;
+    std::vector<float> interleaved;
+};
 
 } // namespace quorvel::plughost

@@ -48,18 +48,39 @@ struct StageLog {
     std::vector<LoggedEvent> sent;
 };
 
-struct RenderResult {
-    std::vector<TimedMessage> messages;
-    AudioClip audio;
-    std::vector<StageLog> logs;
+// What a render reads and where it writes, each block as it is done.
+struct RenderStreams {
+    // Opened on the song; summary is what a read of the whole file found.
+    MidiReader* song = nullptr;
+    MidiSummary summary;
+    AudioReader* audioIn = nullptr;
+    MidiWriter* midiOut = nullptr;
+    AudioWriter* audioOut = nullptr;
+    // Every event in and out of every plug-in, when the settings ask for them.
+    std::vector<StageLog>* logs = nullptr;
 };
 
-// Runs the song (and the audio, when given) through the chain. Events a plug-in sends while
-// it receives events go on within the block; events it sends from its processing call reach
-// the next plug-in, and the output, with the following block, as hosts route plug-in output
-// into the next cycle. progress is called after each block with the fraction done.
-RenderResult render(std::vector<std::unique_ptr<Stage>>& chain, const MidiSong& song,
-                    const AudioClip* audioIn, const RenderSettings& settings,
-                    const std::function<void(double)>& progress);
+struct RenderOutcome {
+    std::int64_t frames = 0;
+    std::int64_t totalFrames = 0;
+    // Stopped before the end because progress answered false.
+    bool stopped = false;
+    // Set when reading or writing failed; what was written so far is complete up to there.
+    std::string error;
+};
+
+// The song's length in frames: to its last event and the time the chain may defer its output,
+// to the end of the input audio if that is later, and the tail.
+std::int64_t songFrames(const RenderStreams& streams, const RenderSettings& settings,
+                        std::size_t chainLength);
+
+// Runs the song (and the audio, when given) through the chain block by block. Events a plug-in
+// sends while it receives events go on within the block; events it sends from its processing
+// call reach the next plug-in, and the output, with the following block, as hosts route
+// plug-in output into the next cycle. After each block, progress is told the frames done and
+// the total; when it answers false, the render stops there.
+RenderOutcome render(std::vector<std::unique_ptr<Stage>>& chain, RenderStreams& streams,
+                     const RenderSettings& settings,
+                     const std::function<bool(std::int64_t, std::int64_t)>& progress);
 
 } // namespace quorvel::plughost

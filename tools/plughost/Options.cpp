@@ -12,9 +12,13 @@ const char* const kUsage =
     "       plughost run PLUGIN [PLUGIN...] --midi IN.mid [--out OUT.mid]\n"
     "                [--audio IN.wav | --tone HZ] [--audio-out OUT.wav] [--tail SECONDS]\n"
     "                [--param [P:]N=V]... [--program [P:]N]... [--rate HZ] [--block FRAMES]\n"
-    "                [--print]\n"
+    "                [--print] [--quiet]\n"
     "  --param and --program apply to plug-in P of the chain (from 1; the first by default).\n"
-    "  Events a plug-in sends from its processing call reach the next plug-in one block later.\n";
+    "  Events a plug-in sends from its processing call reach the next plug-in one block later.\n"
+    "  A render of more than a second shows its progress on a terminal; --quiet hides it.\n"
+    "  Ctrl+C stops a render after the block it is in; the output files then hold what was\n"
+    "  rendered. Exit codes: 1 a plug-in or output failed, 2 bad arguments or a damaged input\n"
+    "  file, 3 a plug-in crashed, 130 stopped by Ctrl+C.\n";
 
 namespace {
 
@@ -95,6 +99,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (argument == "--print") {
             options.print = true;
+            continue;
+        }
+        if (argument == "--quiet") {
+            options.quiet = true;
             continue;
         }
         if (i + 1 >= argc) {

@@ -24,6 +24,7 @@ struct Options {
     std::vector<std::string> plugins;
     bool json = false;
     bool print = false;
+    bool quiet = false;
     std::string midiIn;
     std::string midiOut;
     std::string audioIn;

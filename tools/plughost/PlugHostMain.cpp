@@ -7,7 +7,9 @@
 #include "tools/plughost/Options.h"
 #include "tools/testhost/EventText.h"
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,56 +19,116 @@ namespace {
 using namespace quorvel;
 using namespace quorvel::plughost;
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int exitCode = 1) {
     std::fprintf(stderr, "plughost: %s\n", message.c_str());
-    return 1;
+    return exitCode;
 }
 
-// Writes to a file beside the target and renames it into place, so a failure never leaves a
-// half-written output behind.
-template <class Write> bool writeInPlace(const std::string& path, Write write, std::string& error) {
-    const std::string partial = path + ".partial-" + std::to_string(platform::processId());
-    platform::removeOnCrash(partial.c_str());
-    const bool written = write(partial, error);
-    platform::removeOnCrash(nullptr);
-    if (!written) {
-        std::remove(partial.c_str());
-        // The reason names the file the user asked for, not the temporary one.
-        for (auto at = error.find(partial); at != std::string::npos; at = error.find(partial))
-            error.replace(at, partial.size(), path);
-        return false;
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+// Exit codes beyond 0 and 1: what the user gave cannot be used (also a damaged input file), and
+// Ctrl+C, as shells report a command that SIGINT ended.
+constexpr int kBadInput = 2;
+constexpr int kInterrupted = 130;
+
+// "M:SS", or "H:MM:SS" from an hour on.
+std::string clockText(double seconds) {
+    const auto whole = static_cast<long long>(std::max(0.0, seconds));
+    char text[32];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                      whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
 }
 
-// A bar on standard error, shown only on a terminal and only once rendering takes a while.
-class ProgressBar {
+// One line on standard error, updated in place, shown only on a terminal and only once
+// rendering takes a while: a pipe or a log gets none of it.
+class ProgressLine {
 public:
-    void update(double fraction) {
+    explicit ProgressLine(bool wanted) : enabled(wanted && platform::standardErrorIsTerminal()) {}
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void update(std::int64_t frames, std::int64_t total, int rate) {
+        if (!enabled) return;
         const auto now = std::chrono::steady_clock::now();
-        if (!enabled || now - started < std::chrono::seconds(1)) return;
-        if (drawn && now - lastDrawn < std::chrono::milliseconds(100) && fraction < 1.0) return;
-        constexpr int kWidth = 40;
-        const int filled = static_cast<int>(fraction * kWidth);
-        std::fprintf(stderr, "\rrendering [%s%s] %3d%%", std::string(filled, '#').c_str(),
-                     std::string(kWidth - filled, '.').c_str(), static_cast<int>(fraction * 100));
+        if (now - started < std::chrono::seconds(1)) return;
+        if (drawn && now - lastDrawn < std::chrono::milliseconds(100) && frames < total) return;
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        const double done = static_cast<double>(frames) / rate;
+        char line[128];
+        const int length = std::snprintf(
+            line, sizeof line, "rendering %3d%%  %s of %s  %.0fx real time",
+            total > 0 ? static_cast<int>(100 * frames / total) : 100, clockText(done).c_str(),
+            clockText(static_cast<double>(total) / rate).c_str(), done / elapsed);
+        // Spaces over what a longer line before left behind.
+        std::fprintf(stderr, "\r%s%*s", line, std::max(0, width - length), "");
+        std::fflush(stderr);
+        width = std::max(width, length);
         drawn = true;
         lastDrawn = now;
     }
-    ~ProgressBar() {
-        if (drawn) std::fprintf(stderr, "\n");
+    // Ends the line, so what is printed next starts on a line of its own.
+    void close() {
+        if (drawn) std::fputc('\n', stderr);
+        drawn = false;
     }
+    ~ProgressLine() { close(); }
 
 private:
-    bool enabled = platform::standardErrorIsTerminal();
+    bool enabled;
     bool drawn = false;
+    int width = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastDrawn;
+};
+
+// Ctrl+C while rendering asks the render to stop after the block it is in.
+volatile std::sig_atomic_t interruptRequested = 0;
+
+extern "C" void onInterrupt(int) {
+    interruptRequested = 1;
+}
+
+class InterruptCatcher {
+public:
+    InterruptCatcher() : previous(std::signal(SIGINT, onInterrupt)) {
+        // Started with Ctrl+C ignored (in the background of a script, under nohup): it stays so.
+        if (previous == SIG_IGN) std::signal(SIGINT, SIG_IGN);
+    }
+    ~InterruptCatcher() { std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous); }
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+private:
+    void (*previous)(int);
+};
+
+// An output file written beside its target and renamed into place once complete, so that a
+// failure never leaves a half-written file under the name the user gave.
+struct OutputFile {
+    std::string path;
+    std::string partial;
+
+    explicit OutputFile(std::string target)
+        : path(std::move(target)),
+          partial(path.empty() ? "" : path + ".partial-" + std::to_string(platform::processId())) {}
+    bool wanted() const { return !path.empty(); }
+    // The reason names the file the user asked for, not the temporary one.
+    std::string named(std::string error) const {
+        for (auto at = error.find(partial); at != std::string::npos; at = error.find(partial))
+            error.replace(at, partial.size(), path);
+        return error;
+    }
+    void discard() const {
+        if (wanted()) std::remove(partial.c_str());
+    }
+    bool keep(std::string& error) const {
+        if (!wanted() || std::rename(partial.c_str(), path.c_str()) == 0) return true;
+        discard();
+        error = "cannot write " + path;
+        return false;
+    }
 };
 
 void printEvents(const char* title, const std::vector<LoggedEvent>& events, int rate) {
@@ -83,6 +145,8 @@ void printEvents(const char* title, const std::vector<LoggedEvent>& events, int 
 }
 
 int runInfo(const Options& options) {
+    // Plug-ins run inside this process: one that crashes ends it with a message.
+    platform::reportCrashes("plughost: a plug-in crashed");
     std::vector<PluginReport> reports;
     for (const std::string& path : options.plugins) {
         std::string error;
@@ -140,20 +204,41 @@ bool applySettings(std::vector<std::unique_ptr<Stage>>& chain, const Options& op
     return true;
 }
 
+std::string outputNames(const OutputFile& midi, const OutputFile& audio) {
+    if (midi.wanted() && audio.wanted()) return midi.path + " and " + audio.path + " hold";
+    if (midi.wanted() || audio.wanted()) return (midi.wanted() ? midi.path : audio.path) + " holds";
+    return "";
+}
+
 int runChain(const Options& options) {
     std::string error;
-    MidiSong song;
-    if (!readMidiFile(options.midiIn, song, error)) return fail(error);
-    AudioClip audioIn;
+    // The song is read through once before anything else, so that a damaged file is refused
+    // before a plug-in is loaded or an output file made.
+    FileSource songFile;
+    if (!songFile.open(options.midiIn, error))
+        return fail("cannot read MIDI file " + options.midiIn + ": " + error, kBadInput);
+    RenderStreams streams;
+    MidiFault fault;
+    if (!scanMidiFile(songFile, streams.summary, fault))
+        return fail(describeFault(options.midiIn, fault), kBadInput);
+    MidiReader song;
+    if (!song.open(songFile)) return fail(describeFault(options.midiIn, *song.fault()), kBadInput);
+    streams.song = &song;
+
+    AudioReader audioIn;
     const bool hasAudioIn = !options.audioIn.empty();
-    if (hasAudioIn && !readAudioFile(options.audioIn, audioIn, error)) return fail(error);
-    if (hasAudioIn && options.rate && *options.rate != audioIn.rate)
-        return fail("--rate " + std::to_string(*options.rate) + " differs from the " +
-                    std::to_string(audioIn.rate) + " Hz of " + options.audioIn +
-                    "; plughost does not resample");
+    if (hasAudioIn) {
+        if (!audioIn.open(options.audioIn, error)) return fail(error, kBadInput);
+        if (options.rate && *options.rate != audioIn.rate())
+            return fail("--rate " + std::to_string(*options.rate) + " differs from the " +
+                            std::to_string(audioIn.rate()) + " Hz of " + options.audioIn +
+                            "; plughost does not resample",
+                        kBadInput);
+        streams.audioIn = &audioIn;
+    }
 
     RenderSettings settings;
-    settings.rate = hasAudioIn ? audioIn.rate : options.rate.value_or(44100);
+    settings.rate = hasAudioIn ? audioIn.rate() : options.rate.value_or(44100);
     settings.block = options.block;
     settings.toneHz = options.toneHz;
     // Without input audio, a second after the last event lets envelopes and synths ring out.
@@ -161,6 +246,8 @@ int runChain(const Options& options) {
         options.tailSeconds.value_or(!options.audioOut.empty() && !hasAudioIn ? 1.0 : 0.0);
     settings.logEvents = options.print;
 
+    // From here on plug-in code runs in this process; what the reader could find is found.
+    platform::reportCrashes("plughost: a plug-in crashed; no output file was written");
     std::vector<std::unique_ptr<Stage>> chain;
     for (const std::string& path : options.plugins) {
         auto stage = loadStage(path, settings.rate, settings.block, error);
@@ -169,39 +256,72 @@ int runChain(const Options& options) {
     }
     if (!applySettings(chain, options, error)) return fail(error);
 
-    RenderResult result;
+    // From the first output file on, Ctrl+C stops the render instead of the process, so that
+    // the files are completed.
+    const InterruptCatcher interrupts;
+    const OutputFile midiOut(options.midiOut);
+    const OutputFile audioOut(options.audioOut);
+    platform::removeOnCrash(midiOut.partial.c_str(), audioOut.partial.c_str());
+    const auto discardOutputs = [&] {
+        platform::removeOnCrash(nullptr);
+        midiOut.discard();
+        audioOut.discard();
+    };
+    MidiWriter midiWriter;
+    AudioWriter audioWriter;
+    const std::size_t channels = hasAudioIn ? static_cast<std::size_t>(audioIn.channels()) : 2;
+    if ((midiOut.wanted() && !midiWriter.open(midiOut.partial, song.timing(), error)) ||
+        (audioOut.wanted() &&
+         !audioWriter.open(audioOut.partial, settings.rate, static_cast<int>(channels), error))) {
+        discardOutputs();
+        return fail(midiOut.named(audioOut.named(error)));
+    }
+    streams.midiOut = midiOut.wanted() ? &midiWriter : nullptr;
+    streams.audioOut = audioOut.wanted() ? &audioWriter : nullptr;
+    std::vector<StageLog> logs;
+    streams.logs = &logs;
+
+    RenderOutcome outcome;
     {
-        ProgressBar bar;
-        result = render(chain, song, hasAudioIn ? &audioIn : nullptr, settings,
-                        [&bar](double fraction) { bar.update(fraction); });
+        ProgressLine progress(!options.quiet);
+        outcome = render(chain, streams, settings, [&](std::int64_t frames, std::int64_t total) {
+            progress.update(frames, total, settings.rate);
+            return interruptRequested == 0;
+        });
+        progress.close();
     }
     if (options.print) {
         for (std::size_t s = 0; s < chain.size(); ++s) {
             std::printf("%s: %s\n", stageName(chain, static_cast<int>(s)).c_str(),
                         chain[s]->instance.readText(45).text.c_str());
-            printEvents("events in", result.logs[s].received, settings.rate);
-            printEvents("events out", result.logs[s].sent, settings.rate);
+            printEvents("events in", logs[s].received, settings.rate);
+            printEvents("events out", logs[s].sent, settings.rate);
         }
     }
-    // Every plug-in is closed before anything is written.
+    // Every plug-in is closed before the files are completed.
     chain.clear();
 
-    if (!options.midiOut.empty() && !writeInPlace(
-                                        options.midiOut,
-                                        [&](const std::string& path, std::string& reason) {
-                                            return writeMidiFile(path, song, result.messages,
-                                                                 reason);
-                                        },
-                                        error))
-        return fail(error);
-    if (!options.audioOut.empty() && !writeInPlace(
-                                         options.audioOut,
-                                         [&](const std::string& path, std::string& reason) {
-                                             return writeAudioFile(path, result.audio, reason);
-                                         },
-                                         error)) {
-        if (!options.midiOut.empty()) std::remove(options.midiOut.c_str());
-        return fail(error);
+    if (!outcome.error.empty()) {
+        discardOutputs();
+        return fail(outcome.error);
+    }
+    const bool completed = (!midiOut.wanted() || midiWriter.finish(error)) &&
+                           (!audioOut.wanted() || audioWriter.close(error));
+    const bool midiKept = completed && midiOut.keep(error);
+    if (!midiKept || !audioOut.keep(error)) {
+        discardOutputs();
+        // The MIDI file went into place before the audio failed to: it goes again.
+        if (midiKept && midiOut.wanted()) std::remove(midiOut.path.c_str());
+        return fail(midiOut.named(audioOut.named(error)));
+    }
+    platform::removeOnCrash(nullptr);
+    if (outcome.stopped) {
+        const std::string rendered = clockText(static_cast<double>(outcome.frames) / settings.rate);
+        const std::string names = outputNames(midiOut, audioOut);
+        return fail("stopped by Ctrl+C at " + rendered + " of " +
+                        clockText(static_cast<double>(outcome.totalFrames) / settings.rate) +
+                        (names.empty() ? "" : "; " + names + " what was rendered up to there"),
+                    kInterrupted);
     }
     return 0;
 }
@@ -216,9 +336,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plughost: %s (plughost --help shows the usage)\n", error.c_str());
         return 2;
     }
-    // Plug-ins run inside this process: one that crashes ends it with a message, and since
-    // output files are written only after rendering, nothing is left half-written.
-    platform::reportCrashes("plughost: a plug-in crashed; no output file was written");
     switch (options.command) {
     case Options::Command::help:
         std::fputs(kUsage, stdout);
