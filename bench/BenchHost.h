@@ -10,13 +10,28 @@
 #include <string>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace quorvel::bench {
 
-// The MIDI plug-ins of the suite, and the baseline built the same way.
+// The processor's time-stamp counter: steady reference cycles, whatever the core clock does.
+inline std::uint64_t referenceCycles() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return 0;
+#endif
+}
+
+// The MIDI plug-ins of the suite, the baseline built the same way on host/, and the floor: a
+// forwarder written on the bare interface (bench/bare/).
 inline const std::vector<std::string> kMidiPlugins{"scalomir", "brenlit", "valdrin",
                                                    "kelvost",  "marquil", "tavrune",
                                                    "lunfeth",  "gavorn",  "pellix"};
 inline constexpr const char* kBaseline = "forwarder";
+inline constexpr const char* kFloor = "bare_forwarder";
 
 // What the counting host has been sent since the last reset.
 struct HostCounts {

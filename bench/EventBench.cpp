@@ -1,12 +1,15 @@
-// Nanoseconds per MIDI event as a host delivers them, for each MIDI plug-in and the
-// forwarding baseline, and Scalomir at settings where a note is far from the note it becomes.
+// Nanoseconds per MIDI event as a host delivers them, for each MIDI plug-in, the forwarding
+// baseline and the bare floor, and Scalomir at settings where a note is far from the note it
+// becomes.
 #include "bench/Benchmarks.h"
 
 #include "bench/BenchHost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace quorvel::bench {
@@ -36,6 +39,10 @@ struct HostBlock {
     }
 };
 
+// Blocks per timed iteration: long enough that reading the counter costs little, short enough
+// that most iterations run without the processor being taken away.
+constexpr std::int32_t kBlocksPerIteration = 8;
+
 void handleEvents(benchmark::State& state, const std::string& name, const Stream& stream,
                   const Settings& settings) {
     EffectRecord* effect = Plugin::named(name).create();
@@ -46,13 +53,23 @@ void handleEvents(benchmark::State& state, const std::string& name, const Stream
     // Once untimed, so tables and caches are as in a running host.
     block.run(effect, events);
     hostCounts() = {};
-    for (auto _ : state)
-        block.run(effect, events);
-    const double received = static_cast<double>(state.iterations()) * events.size();
-    state.SetItemsProcessed(state.iterations() * events.size());
-    state.counters["ns_per_event"] =
-        benchmark::Counter(1e-9 * events.size(), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    std::uint64_t fewestCycles = std::numeric_limits<std::uint64_t>::max();
+    for (auto _ : state) {
+        const std::uint64_t first = referenceCycles();
+        for (std::int32_t i = 0; i < kBlocksPerIteration; ++i)
+            block.run(effect, events);
+        fewestCycles = std::min(fewestCycles, referenceCycles() - first);
+    }
+    const std::int64_t perIteration = std::int64_t{kBlocksPerIteration} * events.size();
+    const double received = static_cast<double>(state.iterations() * perIteration);
+    state.SetItemsProcessed(state.iterations() * perIteration);
+    state.counters["ns_per_event"] = benchmark::Counter(
+        1e-9 * static_cast<double>(perIteration),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The fewest reference cycles any iteration took: on a shared machine some iterations
+    // wait for the processor, which says nothing about the plug-in.
+    state.counters["tsc_per_event"] =
+        static_cast<double>(fewestCycles) / static_cast<double>(perIteration);
     state.counters["sent_per_event"] = static_cast<double>(hostCounts().sentEvents) / received;
     state.counters["calls_per_event"] = static_cast<double>(hostCounts().sendCalls) / received;
     Plugin::close(effect);
@@ -74,7 +91,7 @@ void registerEventBenchmarks() {
     const std::pair<const char*, float> transpositions[] = {
         {"-39", 0.0f}, {"0", 0.5f}, {"+5", 45.0f / 79.0f}, {"+39", 1.0f}};
     for (const Stream& stream : kStreams) {
-        std::vector<std::string> names{kBaseline};
+        std::vector<std::string> names{kFloor, kBaseline};
         names.insert(names.end(), kMidiPlugins.begin(), kMidiPlugins.end());
         for (const std::string& name : names)
             benchmark::RegisterBenchmark(
