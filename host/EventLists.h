@@ -4,7 +4,6 @@
 #include "host/Abi.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace quorvel {
 
@@ -56,14 +55,15 @@ inline const Event* eventAt(const EventList& list, std::int32_t index) {
 }
 
 // Calls handle for every MIDI event of the list in order; null references, other event kinds
-// and a negative count are skipped.
+// and a negative count are skipped. Each record is read where the host put it: it stays valid
+// and unchanged for the whole call, and reading a field of a fresh copy would wait for the
+// copy's stores on every event.
 template <class Handler> void forEachMidiEvent(const EventList& list, Handler&& handle) {
-    for (std::int32_t i = 0; i < list.count; ++i) {
+    const std::int32_t count = list.count;
+    for (std::int32_t i = 0; i < count; ++i) {
         const Event* event = eventAt(list, i);
         if (event == nullptr || event->type != kMidiEventType) continue;
-        MidiEventRecord midi;
-        std::memcpy(&midi, event, sizeof midi);
-        handle(midi);
+        handle(*reinterpret_cast<const MidiEventRecord*>(event));
     }
 }
 

@@ -86,14 +86,38 @@ protected:
     float workingValue(std::int32_t index) const {
         return values[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
     }
-    // Processing thread: sends one event as a one-event list from this stack frame.
-    void sendMidiEvent(const MidiEventRecord& event);
+    // Processing thread: sends one event as a one-event list from this stack frame. The list
+    // refers to the caller's record rather than a copy: copying a record the caller has just
+    // written byte by byte stalls the processor on every event. The host only reads it.
+    void sendMidiEvent(const MidiEventRecord& event) {
+        EventListOf<1> list;
+        list.count = 1;
+        list.reserved = 0;
+        list.events[0] = reinterpret_cast<Event*>(const_cast<MidiEventRecord*>(&event));
+        sendEvents(list);
+    }
     enum class BendRefresh { refreshes, quiet };
     // Processing thread, for messages that are not notes: control changes and pitch bends
     // pass, control changes (and pitch bends unless quiet) refresh the editor, program changes
     // go through passProgramChange, every other message is dropped.
     void passCommonMessage(const MidiEventRecord& event,
-                           BendRefresh bends = BendRefresh::refreshes);
+                           BendRefresh bends = BendRefresh::refreshes) {
+        switch (messageKind(event)) {
+        case kControlChange:
+            sendMidiEvent(event);
+            refreshEditor();
+            return;
+        case kPitchBend:
+            sendMidiEvent(event);
+            if (bends == BendRefresh::refreshes) refreshEditor();
+            return;
+        case kProgramChange:
+            passProgramChange(event);
+            return;
+        default:
+            return;
+        }
+    }
     // Selects the program the message names when the plug-in has it, then passes it on, so
     // the events after it already use the new program.
     void passProgramChange(const MidiEventRecord& event);
