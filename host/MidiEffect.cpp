@@ -147,11 +147,6 @@ bool MidiEffect::outputProperties(std::int32_t index, PinProperties* properties)
     return true;
 }
 
-std::int32_t MidiEffect::receiveEvents(const EventList& list) {
-    forEachMidiEvent(list, [this](const MidiEventRecord& event) { handleMidiEvent(event); });
-    return 1;
-}
-
 void MidiEffect::passProgramChange(const MidiEventRecord& event) {
     const std::int32_t program = event.data1 & 0x7F;
     if (program < config.programCount) selectProgram(program);

@@ -1,6 +1,7 @@
 // The skeleton shared by the MIDI plug-ins with an editor: no audio, an instrument that only
 // handles MIDI, identification and feature answers, the program store and the parameter path
-// to the editor. A plug-in gives its configuration and overrides receiveEvents.
+// to the editor. A plug-in derives from MidiEffectOf<itself>, gives its configuration and
+// handles one event at a time in handleMidiEvent.
 #pragma once
 
 #include "host/EffectBaseV2.h"
@@ -33,8 +34,6 @@ class MidiEffect : public EffectBaseV2 {
 public:
     static constexpr std::int32_t kMaxParameters = 16;
 
-    MidiEffect(HostCallback host, const MidiEffectConfig& config);
-
     // Any thread: stores into the current program and the working value, lets the plug-in
     // react, then moves the editor's controls.
     void applyParameter(std::int32_t index, float value) override;
@@ -48,9 +47,6 @@ public:
     void programName(char* text) override;
     bool copyProgramTo(std::int32_t destination) override;
     bool programNameAt(std::int32_t category, std::int32_t index, char* text) override;
-
-    // Processing thread: hands each MIDI event of the list to handleMidiEvent, in order.
-    std::int32_t receiveEvents(const EventList& list) final;
 
     void processAccumulating(float** inputs, float** outputs, std::int32_t frames) override;
     void processOverwriting(float** inputs, float** outputs, std::int32_t frames) override;
@@ -69,9 +65,6 @@ public:
     bool outputProperties(std::int32_t index, PinProperties* properties) override;
 
 protected:
-    // Processing thread: the plug-in's event algorithm for one event; whatever passes is sent
-    // at once with sendMidiEvent.
-    virtual void handleMidiEvent(const MidiEventRecord& event) = 0;
     // The plug-in's display text of a value of one of its parameters (index in range).
     virtual void valueToText(std::int32_t index, float value, char* text) = 0;
     // Called by applyParameter after the value is stored: recompute what depends on it.
@@ -128,6 +121,10 @@ protected:
     ProgramStore& programStore() { return programs; }
 
 private:
+    // Only through MidiEffectOf, which gives the plug-in its event walk.
+    template <class Effect> friend class MidiEffectOf;
+    MidiEffect(HostCallback host, const MidiEffectConfig& config);
+
     MidiEffectConfig config;
     ProgramStore programs;
     std::atomic<float> meterValue{0.0f};
@@ -135,6 +132,27 @@ private:
     char nameText[kNameCapacity];
     char productName[kNameCapacity];
     char vendorName[kNameCapacity];
+};
+
+// The base of every skeleton plug-in: Effect derives from MidiEffectOf<Effect> and declares
+//     void handleMidiEvent(const MidiEventRecord& event);
+// (processing thread: its event algorithm for one event; whatever passes is sent at once with
+// sendMidiEvent), with "friend MidiEffectOf;" when it is private. The event walk is compiled
+// with the plug-in, so each event reaches handleMidiEvent without a virtual call and the whole
+// path down to the host call can be inlined.
+template <class Effect> class MidiEffectOf : public MidiEffect {
+public:
+    MidiEffectOf(HostCallback host, const MidiEffectConfig& config) : MidiEffect(host, config) {}
+
+    // Processing thread: hands each MIDI event of the list to handleMidiEvent, in order.
+    // Flattened, so that the plug-in's handling of an event is one stretch of code with the
+    // walk and the host call rather than a chain of calls per event.
+    [[gnu::flatten]] std::int32_t receiveEvents(const EventList& list) final {
+        forEachMidiEvent(list, [this](const MidiEventRecord& event) {
+            static_cast<Effect*>(this)->handleMidiEvent(event);
+        });
+        return 1;
+    }
 };
 
 } // namespace quorvel

@@ -17,7 +17,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-VelocityAmpEffect::VelocityAmpEffect(HostCallback host) : MidiEffect(host, kConfig) {
+VelocityAmpEffect::VelocityAmpEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

@@ -18,7 +18,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-ChanneliserEffect::ChanneliserEffect(HostCallback host) : MidiEffect(host, kConfig) {
+ChanneliserEffect::ChanneliserEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

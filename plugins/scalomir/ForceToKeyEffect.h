@@ -17,7 +17,7 @@ struct HeldNote {
     std::uint8_t sentNote = 0;
 };
 
-class ForceToKeyEffect : public MidiEffect {
+class ForceToKeyEffect : public MidiEffectOf<ForceToKeyEffect> {
 public:
     static constexpr std::int32_t kProgramCount = 24;
     static constexpr std::int32_t kPitchClassCount = 12;
@@ -52,7 +52,8 @@ private:
     // force, so that handling a note costs one lookup however far its scale note is.
     void rebuildNoteTargets();
     std::int32_t targetOf(std::int32_t note) const;
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
     void startNote(MidiEventRecord event);
     void endNote(MidiEventRecord event);
 

@@ -18,7 +18,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-TransposerEffect::TransposerEffect(HostCallback host) : MidiEffect(host, kConfig) {
+TransposerEffect::TransposerEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     shift.store(shiftOf(kParameters[0].defaultValue), std::memory_order_relaxed);
     applyInitialProgram();
 }
