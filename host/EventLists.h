@@ -4,6 +4,7 @@
 #include "host/Abi.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace quorvel {
 
@@ -79,6 +80,18 @@ constexpr MidiEventRecord freshMidiEvent(std::int32_t deltaFrames, std::uint8_t 
     event.data1 = data1;
     event.data2 = data2;
     event.data3 = data3;
+    return event;
+}
+
+// An event built from scratch that keeps the time and the four message bytes of another: the
+// caller then replaces the bytes it changes. The message bytes move as one word rather than
+// four, since this runs for every note a plug-in changes.
+inline MidiEventRecord freshMidiEventFrom(const MidiEventRecord& from) {
+    MidiEventRecord event{};
+    event.type = kMidiEventType;
+    event.byteSize = kMidiEventByteSize;
+    event.deltaFrames = from.deltaFrames;
+    std::memcpy(&event.status, &from.status, 4);
     return event;
 }
 

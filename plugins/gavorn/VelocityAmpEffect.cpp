@@ -39,15 +39,13 @@ void VelocityAmpEffect::parameterApplied(std::int32_t, float value) {
 
 void VelocityAmpEffect::handleMidiEvent(const MidiEventRecord& event) {
     if (isNoteOn(event)) {
-        const std::uint8_t velocity =
-            scaledVelocity(event.data2, gain.load(std::memory_order_relaxed));
-        sendMidiEvent(
-            freshMidiEvent(event.deltaFrames, event.status, event.data1, velocity, event.data3));
+        MidiEventRecord sent = freshMidiEventFrom(event);
+        sent.data2 = scaledVelocity(event.data2, gain.load(std::memory_order_relaxed));
+        sendMidiEvent(sent);
         return;
     }
     if (isNoteOff(event)) {
-        sendMidiEvent(
-            freshMidiEvent(event.deltaFrames, event.status, event.data1, event.data2, event.data3));
+        sendMidiEvent(freshMidiEventFrom(event));
         return;
     }
     passCommonMessage(event);

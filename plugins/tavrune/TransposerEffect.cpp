@@ -66,8 +66,9 @@ void TransposerEffect::startNote(const MidiEventRecord& event) {
         std::clamp<std::int32_t>(note + shift.load(std::memory_order_relaxed), 0, 127);
     soundingFlags[note][channel] = true;
     outputNotes[note][channel] = static_cast<std::uint8_t>(out);
-    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, outputNotes[note][channel],
-                                 event.data2, event.data3));
+    MidiEventRecord sent = freshMidiEventFrom(event);
+    sent.data1 = outputNotes[note][channel];
+    sendMidiEvent(sent);
 }
 
 void TransposerEffect::endNote(const MidiEventRecord& event) {
@@ -76,8 +77,9 @@ void TransposerEffect::endNote(const MidiEventRecord& event) {
     const auto channel = static_cast<std::size_t>(messageChannel(event));
     if (!soundingFlags[note][channel]) return;
     soundingFlags[note][channel] = false;
-    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, outputNotes[note][channel],
-                                 event.data2, event.data3));
+    MidiEventRecord sent = freshMidiEventFrom(event);
+    sent.data1 = outputNotes[note][channel];
+    sendMidiEvent(sent);
 }
 
 } // namespace quorvel
