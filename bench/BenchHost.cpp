@@ -23,6 +23,12 @@ IntPtr QUORVEL_CALL countingHost(EffectRecord*, std::int32_t opcode, std::int32_
     return 1;
 }
 
+IntPtr QUORVEL_CALL answeringHost(EffectRecord*, std::int32_t opcode, std::int32_t, IntPtr, void*,
+                                  float) {
+    if (opcode == 1) return 2400;
+    return opcode == 8 ? 1 : 0;
+}
+
 Plugin& Plugin::named(const std::string& name) {
     static std::map<std::string, Plugin> loaded;
     auto [place, added] = loaded.try_emplace(name);
@@ -42,8 +48,8 @@ Plugin& Plugin::named(const std::string& name) {
     return plugin;
 }
 
-EffectRecord* Plugin::create() const {
-    EffectRecord* effect = createOnly();
+EffectRecord* Plugin::create(HostCallback host) const {
+    EffectRecord* effect = entry(host);
     if (effect == nullptr) {
         std::fprintf(stderr, "the entry answered no effect\n");
         std::exit(1);

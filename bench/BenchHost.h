@@ -40,9 +40,14 @@ struct HostCounts {
 };
 HostCounts& hostCounts();
 
-// Answers the version query and counts opcode 8; allocates nothing.
+// Answers the version query and counts opcode 8; allocates nothing. Counting is the least a
+// real host does with what it is sent: it keeps a count of the events it holds in memory.
 IntPtr QUORVEL_CALL countingHost(EffectRecord* effect, std::int32_t opcode, std::int32_t index,
                                  IntPtr value, void* pointer, float opt);
+// Answers the version query and accepts opcode 8 without looking at the list: cheaper than
+// any real host, so that what a plug-in costs shows against as little as possible.
+IntPtr QUORVEL_CALL answeringHost(EffectRecord* effect, std::int32_t opcode, std::int32_t index,
+                                  IntPtr value, void* pointer, float opt);
 
 // One plug-in library from the build's output folder, loaded once for the whole run.
 class Plugin {
@@ -50,8 +55,8 @@ public:
     // Exits the program with a message when the library cannot be loaded.
     static Plugin& named(const std::string& name);
 
-    // A new effect through the exported entry with the counting host, resumed at 44100 Hz.
-    EffectRecord* create() const;
+    // A new effect through the exported entry, resumed at 44100 Hz.
+    EffectRecord* create(HostCallback host = countingHost) const;
     // The record's own entry: not resumed, so that construction alone is measured.
     EffectRecord* createOnly() const { return entry(countingHost); }
     static void close(EffectRecord* effect) {

@@ -49,8 +49,9 @@ constexpr std::int32_t kBlocksPerBatch = 8;
 // processor, which says nothing about the plug-in.
 class Contender {
 public:
-    Contender(const std::string& name, const Stream& stream, const Settings& settings = {})
-        : effect(Plugin::named(name).create()), events(stream.build()) {
+    Contender(const std::string& name, const Stream& stream, HostCallback host,
+              const Settings& settings = {})
+        : effect(Plugin::named(name).create(host)), events(stream.build()) {
         for (const auto& [index, value] : settings)
             effect->setParameterEntry(effect, index, value);
         // Once untimed, so tables and caches are as in a running host.
@@ -82,10 +83,10 @@ private:
 // on host/, so that all three see the same processor clock and the same neighbours; the
 // ratios to both come from the same stretch of the run.
 void handleEvents(benchmark::State& state, const std::string& name, const Stream& stream,
-                  const Settings& settings) {
-    Contender floor(kFloor, stream);
-    Contender baseline(kBaseline, stream);
-    Contender subject(name, stream, settings);
+                  HostCallback host, const Settings& settings) {
+    Contender floor(kFloor, stream, host);
+    Contender baseline(kBaseline, stream, host);
+    Contender subject(name, stream, host, settings);
     using Clock = std::chrono::steady_clock;
     HostCounts sent;
     for (auto _ : state) {
@@ -109,8 +110,10 @@ void handleEvents(benchmark::State& state, const std::string& name, const Stream
     state.counters["forwarder_tsc_per_event"] = baseline.cyclesPerEvent();
     state.counters["x_floor"] = subject.cyclesPerEvent() / floor.cyclesPerEvent();
     state.counters["x_forwarder"] = subject.cyclesPerEvent() / baseline.cyclesPerEvent();
-    state.counters["sent_per_event"] = static_cast<double>(sent.sentEvents) / received;
-    state.counters["calls_per_event"] = static_cast<double>(sent.sendCalls) / received;
+    if (host == countingHost) {
+        state.counters["sent_per_event"] = static_cast<double>(sent.sentEvents) / received;
+        state.counters["calls_per_event"] = static_cast<double>(sent.sendCalls) / received;
+    }
 }
 
 // Scalomir's parameters 0 to 11 switch C, D, E, F, G, A, B, C#, D#, F#, G#, A#; 13 transposes.
@@ -131,15 +134,20 @@ void registerEventBenchmarks() {
     for (const Stream& stream : kStreams) {
         std::vector<std::string> names{kFloor, kBaseline};
         names.insert(names.end(), kMidiPlugins.begin(), kMidiPlugins.end());
-        for (const std::string& name : names)
+        for (const std::string& name : names) {
             benchmark::RegisterBenchmark(
                 ("events/" + std::string(stream.name) + "/" + name).c_str(), handleEvents, name,
-                stream, Settings{})
+                stream, countingHost, Settings{})
                 ->UseManualTime();
+            benchmark::RegisterBenchmark(
+                ("events_answering/" + std::string(stream.name) + "/" + name).c_str(), handleEvents,
+                name, stream, answeringHost, Settings{})
+                ->UseManualTime();
+        }
         for (const auto& [steps, value] : transpositions)
             benchmark::RegisterBenchmark(
                 ("events/" + std::string(stream.name) + "/scalomir_one_note_" + steps).c_str(),
-                handleEvents, "scalomir", stream, oneNoteScale(value))
+                handleEvents, "scalomir", stream, countingHost, oneNoteScale(value))
                 ->UseManualTime();
     }
 }
