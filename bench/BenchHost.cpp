@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace quorvel::bench {
@@ -27,6 +28,20 @@ IntPtr QUORVEL_CALL answeringHost(EffectRecord*, std::int32_t opcode, std::int32
                                   float) {
     if (opcode == 1) return 2400;
     return opcode == 8 ? 1 : 0;
+}
+
+IntPtr QUORVEL_CALL copyingHost(EffectRecord*, std::int32_t opcode, std::int32_t, IntPtr,
+                                void* pointer, float) {
+    static MidiEventRecord kept[256];
+    static std::uint32_t next = 0;
+    if (opcode == 1) return 2400;
+    if (opcode != 8 || pointer == nullptr) return 0;
+    const auto* list = static_cast<const EventList*>(pointer);
+    for (std::int32_t i = 0; i < list->count; ++i) {
+        std::memcpy(&kept[next % 256], eventAt(*list, i), sizeof(MidiEventRecord));
+        ++next;
+    }
+    return 1;
 }
 
 Plugin& Plugin::named(const std::string& name) {

@@ -40,12 +40,16 @@ struct HostCounts {
 };
 HostCounts& hostCounts();
 
-// Answers the version query and counts opcode 8; allocates nothing. Counting is the least a
-// real host does with what it is sent: it keeps a count of the events it holds in memory.
+// Three hosts, all answering the version query and opcode 8 and allocating nothing:
+// - countingHost counts the calls and events it is sent, in memory;
+// - copyingHost copies every event it is sent into a ring of its own, as a host that keeps
+//   events must, 16 bytes at a time as compilers copy 32-byte records;
+// - answeringHost accepts each list without looking at it: cheaper than any real host, so that
+//   what a plug-in costs shows against as little as possible.
 IntPtr QUORVEL_CALL countingHost(EffectRecord* effect, std::int32_t opcode, std::int32_t index,
                                  IntPtr value, void* pointer, float opt);
-// Answers the version query and accepts opcode 8 without looking at the list: cheaper than
-// any real host, so that what a plug-in costs shows against as little as possible.
+IntPtr QUORVEL_CALL copyingHost(EffectRecord* effect, std::int32_t opcode, std::int32_t index,
+                                IntPtr value, void* pointer, float opt);
 IntPtr QUORVEL_CALL answeringHost(EffectRecord* effect, std::int32_t opcode, std::int32_t index,
                                   IntPtr value, void* pointer, float opt);
 

@@ -143,6 +143,10 @@ void registerEventBenchmarks() {
                 ("events_answering/" + std::string(stream.name) + "/" + name).c_str(), handleEvents,
                 name, stream, answeringHost, Settings{})
                 ->UseManualTime();
+            benchmark::RegisterBenchmark(
+                ("events_copying/" + std::string(stream.name) + "/" + name).c_str(), handleEvents,
+                name, stream, copyingHost, Settings{})
+                ->UseManualTime();
         }
         for (const auto& [steps, value] : transpositions)
             benchmark::RegisterBenchmark(

@@ -62,16 +62,18 @@ def events(figures):
     print("\nTime per event as a ratio to the forwarder built on host/\n")
     print(table(["plug-in"] + STREAMS, rows))
 
-    def answering(stream, name):
-        return figures[f"events_answering/{stream}/{name}"]
+    for family, host in [("events_copying", "copies every event it is sent"),
+                         ("events_answering", "only answers")]:
+        def other(stream, name):
+            return figures[f"{family}/{stream}/{name}"]
 
-    rows = [["floor, reference cycles per event"] +
-            [f"{answering(s, 'bare_forwarder')['tsc_per_event']:.2f}" for s in STREAMS]]
-    for name in ["forwarder"] + PLUGINS:
-        rows.append([name] + [f"{answering(s, name)['x_floor']:.2f} / "
-                              f"{answering(s, name)['x_forwarder']:.2f}" for s in STREAMS])
-    print("\nWith a host that only answers: ratio to the bare floor / to the forwarder\n")
-    print(table(["plug-in"] + STREAMS, rows))
+        rows = [["floor, reference cycles per event"] +
+                [f"{other(s, 'bare_forwarder')['tsc_per_event']:.2f}" for s in STREAMS]]
+        for name in ["forwarder"] + PLUGINS:
+            rows.append([name] + [f"{other(s, name)['x_floor']:.2f} / "
+                                  f"{other(s, name)['x_forwarder']:.2f}" for s in STREAMS])
+        print(f"\nWith a host that {host}: ratio to the bare floor / to the forwarder\n")
+        print(table(["plug-in"] + STREAMS, rows))
 
     rows = []
     for name in SCALOMIR_SETTINGS:
