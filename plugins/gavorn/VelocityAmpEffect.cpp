@@ -39,13 +39,13 @@ void VelocityAmpEffect::parameterApplied(std::int32_t, float value) {
 
 void VelocityAmpEffect::handleMidiEvent(const MidiEventRecord& event) {
     if (isNoteOn(event)) {
-        MidiEventRecord sent = freshMidiEventFrom(event);
-        sent.data2 = scaledVelocity(event.data2, gain.load(std::memory_order_relaxed));
-        sendMidiEvent(sent);
+        const std::uint8_t velocity =
+            scaledVelocity(event.data2, gain.load(std::memory_order_relaxed));
+        sendMidiEvent(freshMidiEventWithData2(event, velocity));
         return;
     }
     if (isNoteOff(event)) {
-        sendMidiEvent(freshMidiEventFrom(event));
+        sendMidiEvent(freshMidiEventWithData2(event, event.data2));
         return;
     }
     passCommonMessage(event);

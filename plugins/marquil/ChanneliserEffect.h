@@ -35,7 +35,7 @@ private:
     void startNote(const MidiEventRecord& event);
     void endNote(const MidiEventRecord& event);
     void releaseChannel(const MidiEventRecord& panic);
-    void sendOnChannel(MidiEventRecord event, std::int32_t channel);
+    void sendOnChannel(const MidiEventRecord& event, std::int32_t channel);
 
     std::atomic<std::int32_t> outputChannel{0};
     std::array<std::array<NoteRoute, kNoteCount>, kChannelCount> routes{};

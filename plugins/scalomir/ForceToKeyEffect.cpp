@@ -215,7 +215,7 @@ void ForceToKeyEffect::handleMidiEvent(const MidiEventRecord& event) {
     passCommonMessage(event);
 }
 
-void ForceToKeyEffect::startNote(MidiEventRecord event) {
+void ForceToKeyEffect::startNote(const MidiEventRecord& event) {
     HeldNote& held = heldNotes[event.data1 & 0x7F][static_cast<std::size_t>(messageChannel(event))];
     if (held.sounding) return;
     const std::int16_t target =
@@ -223,17 +223,15 @@ void ForceToKeyEffect::startNote(MidiEventRecord event) {
     if (target == kNoNote) return;
     held.sounding = true;
     held.sentNote = static_cast<std::uint8_t>(target);
-    event.data1 = held.sentNote;
-    sendMidiEvent(event);
+    sendMidiEvent(copiedMidiEventWithData1(event, held.sentNote));
 }
 
-void ForceToKeyEffect::endNote(MidiEventRecord event) {
+void ForceToKeyEffect::endNote(const MidiEventRecord& event) {
     // Note-offs use the note recorded at note-on: the scale may have changed since.
     HeldNote& held = heldNotes[event.data1 & 0x7F][static_cast<std::size_t>(messageChannel(event))];
     if (!held.sounding) return;
     held.sounding = false;
-    event.data1 = held.sentNote;
-    sendMidiEvent(event);
+    sendMidiEvent(copiedMidiEventWithData1(event, held.sentNote));
 }
 
 } // namespace quorvel

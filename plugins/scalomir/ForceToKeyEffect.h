@@ -54,8 +54,8 @@ private:
     std::int32_t targetOf(std::int32_t note) const;
     friend MidiEffectOf;
     void handleMidiEvent(const MidiEventRecord& event);
-    void startNote(MidiEventRecord event);
-    void endNote(MidiEventRecord event);
+    void startNote(const MidiEventRecord& event);
+    void endNote(const MidiEventRecord& event);
 
     std::atomic<std::int32_t> steps{0};
     // While the presets load in the constructor, the tables wait for the last values.

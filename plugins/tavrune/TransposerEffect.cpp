@@ -66,9 +66,7 @@ void TransposerEffect::startNote(const MidiEventRecord& event) {
         std::clamp<std::int32_t>(note + shift.load(std::memory_order_relaxed), 0, 127);
     soundingFlags[note][channel] = true;
     outputNotes[note][channel] = static_cast<std::uint8_t>(out);
-    MidiEventRecord sent = freshMidiEventFrom(event);
-    sent.data1 = outputNotes[note][channel];
-    sendMidiEvent(sent);
+    sendMidiEvent(freshMidiEventWithData1(event, outputNotes[note][channel]));
 }
 
 void TransposerEffect::endNote(const MidiEventRecord& event) {
@@ -77,9 +75,7 @@ void TransposerEffect::endNote(const MidiEventRecord& event) {
     const auto channel = static_cast<std::size_t>(messageChannel(event));
     if (!soundingFlags[note][channel]) return;
     soundingFlags[note][channel] = false;
-    MidiEventRecord sent = freshMidiEventFrom(event);
-    sent.data1 = outputNotes[note][channel];
-    sendMidiEvent(sent);
+    sendMidiEvent(freshMidiEventWithData1(event, outputNotes[note][channel]));
 }
 
 } // namespace quorvel
