@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace quorvel::bench {
@@ -20,6 +21,26 @@ IntPtr QUORVEL_CALL countingHost(EffectRecord*, std::int32_t opcode, std::int32_
     HostCounts& counts = hostCounts();
     ++counts.sendCalls;
     counts.sentEvents += static_cast<const EventList*>(pointer)->count;
+    return 1;
+}
+
+IntPtr QUORVEL_CALL answeringHost(EffectRecord*, std::int32_t opcode, std::int32_t, IntPtr, void*,
+                                  float) {
+    if (opcode == 1) return 2400;
+    return opcode == 8 ? 1 : 0;
+}
+
+IntPtr QUORVEL_CALL copyingHost(EffectRecord*, std::int32_t opcode, std::int32_t, IntPtr,
+                                void* pointer, float) {
+    static MidiEventRecord kept[256];
+    static std::uint32_t next = 0;
+    if (opcode == 1) return 2400;
+    if (opcode != 8 || pointer == nullptr) return 0;
+    const auto* list = static_cast<const EventList*>(pointer);
+    for (std::int32_t i = 0; i < list->count; ++i) {
+        std::memcpy(&kept[next % 256], eventAt(*list, i), sizeof(MidiEventRecord));
+        ++next;
+    }
     return 1;
 }
 
@@ -42,8 +63,8 @@ Plugin& Plugin::named(const std::string& name) {
     return plugin;
 }
 
-EffectRecord* Plugin::create() const {
-    EffectRecord* effect = createOnly();
+EffectRecord* Plugin::create(HostCallback host) const {
+    EffectRecord* effect = entry(host);
     if (effect == nullptr) {
         std::fprintf(stderr, "the entry answered no effect\n");
         std::exit(1);

@@ -15,21 +15,9 @@
 #include <limits>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 namespace quorvel::bench {
 
 namespace {
-
-std::uint64_t referenceCycles() {
-#if defined(__x86_64__) || defined(__i386__)
-    return __rdtsc();
-#else
-    return 0;
-#endif
-}
 
 // Frames per timed iteration whatever the block size, so that every figure covers the same
 // stretch of audio.

@@ -44,24 +44,45 @@ def table(header, rows):
 
 
 def events(figures):
-    def ns(stream, name):
-        return figures[f"events/{stream}/{name}"]["ns_per_event"]
+    def figure(stream, name):
+        return figures[f"events/{stream}/{name}"]
 
-    rows = [["forwarder (ns per event)"] + [f"{ns(s, 'forwarder'):.2f}" for s in STREAMS]]
-    for name in PLUGINS:
-        rows.append([name] + [f"{ns(s, name) / ns(s, 'forwarder'):.2f}" for s in STREAMS])
-    print("Time per event as a ratio to the forwarder (goal: 1.5 or less)\n")
+    rows = []
+    for name, label in [("bare_forwarder", "floor"), ("forwarder", "forwarder")]:
+        rows.append([f"{label}, reference cycles (ns) per event"] +
+                    [f"{figure(s, name)['tsc_per_event']:.2f} ({figure(s, name)['ns_per_event']:.2f})"
+                     for s in STREAMS])
+    for name in ["forwarder"] + PLUGINS:
+        rows.append([name] + [f"{figure(s, name)['x_floor']:.2f}" for s in STREAMS])
+    print("Time per event as a ratio to the bare floor (goal: 1.5 or less)\n")
     print(table(["plug-in"] + STREAMS, rows))
+
+    rows = [[name] + [f"{figure(s, name)['x_forwarder']:.2f}" for s in STREAMS]
+            for name in PLUGINS]
+    print("\nTime per event as a ratio to the forwarder built on host/\n")
+    print(table(["plug-in"] + STREAMS, rows))
+
+    for family, host in [("events_copying", "copies every event it is sent"),
+                         ("events_answering", "only answers")]:
+        def other(stream, name):
+            return figures[f"{family}/{stream}/{name}"]
+
+        rows = [["floor, reference cycles per event"] +
+                [f"{other(s, 'bare_forwarder')['tsc_per_event']:.2f}" for s in STREAMS]]
+        for name in ["forwarder"] + PLUGINS:
+            rows.append([name] + [f"{other(s, name)['x_floor']:.2f} / "
+                                  f"{other(s, name)['x_forwarder']:.2f}" for s in STREAMS])
+        print(f"\nWith a host that {host}: ratio to the bare floor / to the forwarder\n")
+        print(table(["plug-in"] + STREAMS, rows))
 
     rows = []
     for name in SCALOMIR_SETTINGS:
         cells = [name]
         for s in STREAMS:
-            figure = figures[f"events/{s}/{name}"]
-            cells.append(f"{figure['ns_per_event'] / ns(s, 'forwarder'):.2f} "
-                         f"({figure['sent_per_event']:.2f} sent)")
+            cells.append(f"{figure(s, name)['x_floor']:.2f} "
+                         f"({figure(s, name)['sent_per_event']:.2f} sent)")
         rows.append(cells)
-    print("\nScalomir's settings: ratio to the forwarder (events sent per event received)\n")
+    print("\nScalomir's settings: ratio to the bare floor (events sent per event received)\n")
     print(table(["settings"] + STREAMS, rows))
 
 

@@ -305,12 +305,6 @@ std::int32_t EffectBase::currentBlockSize() {
     return blockSize.load(std::memory_order_relaxed);
 }
 
-IntPtr EffectBase::callHost(std::int32_t opcode, std::int32_t index, IntPtr value, void* pointer,
-                            float opt, IntPtr fallback) const {
-    if (host == nullptr) return fallback;
-    return host(const_cast<EffectRecord*>(&effectRecord), opcode, index, value, pointer, opt);
-}
-
 std::int32_t EffectBase::hostVersion() {
     const IntPtr answer = callHost(1, 0, 0, nullptr, 0.0f, 1);
     return answer == 0 ? 1 : static_cast<std::int32_t>(answer);

@@ -104,9 +104,13 @@ public:
     virtual void integerText(std::int32_t value, char* text);
 
 protected:
-    // Calls the host with this effect's record; answers fallback when there is no host.
+    // Calls the host with this effect's record; answers fallback when there is no host. Inline,
+    // since the processing thread sends every event through it.
     IntPtr callHost(std::int32_t opcode, std::int32_t index, IntPtr value, void* pointer, float opt,
-                    IntPtr fallback) const;
+                    IntPtr fallback) const {
+        if (host == nullptr) return fallback;
+        return host(const_cast<EffectRecord*>(&effectRecord), opcode, index, value, pointer, opt);
+    }
     bool hasHost() const { return host != nullptr; }
     void setFlag(std::int32_t bit, bool on);
     // Takes ownership of the editor; nullptr records a failed allocation, which makes main

@@ -127,10 +127,9 @@ public:
     bool hostChunkFile(char* path);
 
     // Processing thread: hands a list to the host (opcode 8); true when the host answers 1.
-    template <std::size_t N> bool sendEvents(EventListOf<N>& list) { return sendEventList(&list); }
-
-private:
-    bool sendEventList(void* list);
+    template <std::size_t N> bool sendEvents(EventListOf<N>& list) {
+        return callHost(8, 0, 0, &list, 0.0f, 0) == 1;
+    }
 };
 
 } // namespace quorvel

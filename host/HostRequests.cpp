@@ -18,9 +18,6 @@ std::int32_t EffectBaseV2::requestEvents(std::int32_t filter) {
 void* EffectBaseV2::hostTimeInfo(std::int32_t filter) {
     return asPointer<void>(callHost(7, 0, filter, nullptr, 0.0f, 0));
 }
-bool EffectBaseV2::sendEventList(void* list) {
-    return callHost(8, 0, 0, list, 0.0f, 0) == 1;
-}
 std::int32_t EffectBaseV2::hostTempoAt(std::int32_t samplePosition) {
     return static_cast<std::int32_t>(callHost(10, 0, samplePosition, nullptr, 0.0f, 0));
 }

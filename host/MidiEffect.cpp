@@ -75,39 +75,6 @@ bool MidiEffect::outputProperties(std::int32_t index, PinProperties* properties)
     return true;
 }
 
-void MidiEffect::sendMidiEvent(const MidiEventRecord& event) {
-    // The list refers to the caller's record rather than a copy: copying a record the caller
-    // has just written byte by byte stalls the processor on every event. The host only reads
-    // what it is handed.
-    EventListOf<1> list{};
-    list.count = 1;
-    list.events[0] = reinterpret_cast<Event*>(const_cast<MidiEventRecord*>(&event));
-    sendEvents(list);
-}
-
-std::int32_t MidiEffect::receiveEvents(const EventList& list) {
-    forEachMidiEvent(list, [this](const MidiEventRecord& event) { handleMidiEvent(event); });
-    return 1;
-}
-
-void MidiEffect::passCommonMessage(const MidiEventRecord& event, BendRefresh bends) {
-    switch (messageKind(event)) {
-    case kControlChange:
-        sendMidiEvent(event);
-        refreshEditor();
-        return;
-    case kPitchBend:
-        sendMidiEvent(event);
-        if (bends == BendRefresh::refreshes) refreshEditor();
-        return;
-    case kProgramChange:
-        passProgramChange(event);
-        return;
-    default:
-        return;
-    }
-}
-
 void MidiEffect::passProgramChange(const MidiEventRecord& event) {
     const std::int32_t program = event.data1 & 0x7F;
     if (program < config.programCount) selectProgram(program);

@@ -15,7 +15,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-ForwarderEffect::ForwarderEffect(HostCallback host) : MidiEffect(host, kConfig) {
+ForwarderEffect::ForwarderEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

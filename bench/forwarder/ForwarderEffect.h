@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-class ForwarderEffect : public MidiEffect {
+class ForwarderEffect : public MidiEffectOf<ForwarderEffect> {
 public:
     explicit ForwarderEffect(HostCallback host);
 
@@ -14,7 +14,8 @@ protected:
     void valueToText(std::int32_t index, float value, char* text) override;
 
 private:
-    void handleMidiEvent(const MidiEventRecord& event) override { sendMidiEvent(event); }
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event) { sendMidiEvent(event); }
 };
 
 } // namespace quorvel

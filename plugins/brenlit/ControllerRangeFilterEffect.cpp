@@ -17,7 +17,7 @@ constexpr MidiEffectConfig kConfig{
 } // namespace
 
 ControllerRangeFilterEffect::ControllerRangeFilterEffect(HostCallback host)
-    : MidiEffect(host, kConfig) {
+    : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

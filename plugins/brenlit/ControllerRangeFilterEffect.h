@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-class ControllerRangeFilterEffect : public MidiEffect {
+class ControllerRangeFilterEffect : public MidiEffectOf<ControllerRangeFilterEffect> {
 public:
     static constexpr std::int32_t kLeftLimit = 0;
     static constexpr std::int32_t kRightLimit = 1;
@@ -25,7 +25,8 @@ protected:
     void parameterApplied(std::int32_t index, float value) override;
 
 private:
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
     void filterController(const MidiEventRecord& event);
 
     std::atomic<std::int32_t> controller{0};

@@ -17,7 +17,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-VelocityAmpEffect::VelocityAmpEffect(HostCallback host) : MidiEffect(host, kConfig) {
+VelocityAmpEffect::VelocityAmpEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 
@@ -43,13 +43,11 @@ void VelocityAmpEffect::handleMidiEvent(const MidiEventRecord& event) {
     if (isNoteOn(event)) {
         const std::uint8_t velocity =
             scaledVelocity(event.data2, ampValue.load(std::memory_order_relaxed));
-        sendMidiEvent(
-            freshMidiEvent(event.deltaFrames, event.status, event.data1, velocity, event.data3));
+        sendMidiEvent(freshMidiEventWithData2(event, velocity));
         return;
     }
     if (isNoteOff(event)) {
-        sendMidiEvent(
-            freshMidiEvent(event.deltaFrames, event.status, event.data1, event.data2, event.data3));
+        sendMidiEvent(freshMidiEventWithData2(event, event.data2));
         return;
     }
     passCommonMessage(event);

@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-class VelocityAmpEffect : public MidiEffect {
+class VelocityAmpEffect : public MidiEffectOf<VelocityAmpEffect> {
 public:
     explicit VelocityAmpEffect(HostCallback host);
 
@@ -21,7 +21,8 @@ protected:
     void parameterApplied(std::int32_t index, float value) override;
 
 private:
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
 
     std::atomic<float> ampValue{0.25f};
 };

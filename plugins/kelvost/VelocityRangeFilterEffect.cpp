@@ -15,7 +15,7 @@ constexpr MidiEffectConfig kConfig{
 } // namespace
 
 VelocityRangeFilterEffect::VelocityRangeFilterEffect(HostCallback host)
-    : MidiEffect(host, kConfig) {
+    : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-class VelocityRangeFilterEffect : public MidiEffect {
+class VelocityRangeFilterEffect : public MidiEffectOf<VelocityRangeFilterEffect> {
 public:
     explicit VelocityRangeFilterEffect(HostCallback host);
 
@@ -18,7 +18,8 @@ protected:
     void valueToText(std::int32_t index, float value, char* text) override;
 
 private:
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
 };
 
 } // namespace quorvel

@@ -17,7 +17,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-NoteFilterEffect::NoteFilterEffect(HostCallback host) : MidiEffect(host, kConfig) {
+NoteFilterEffect::NoteFilterEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-class NoteFilterEffect : public MidiEffect {
+class NoteFilterEffect : public MidiEffectOf<NoteFilterEffect> {
 public:
     static constexpr std::int32_t kAllNotes = -1;
 
@@ -23,7 +23,8 @@ protected:
     void parameterApplied(std::int32_t index, float value) override;
 
 private:
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
 
     std::atomic<std::int32_t> chosenNote{kAllNotes};
 };

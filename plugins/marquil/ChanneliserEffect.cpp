@@ -18,7 +18,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-ChanneliserEffect::ChanneliserEffect(HostCallback host) : MidiEffect(host, kConfig) {
+ChanneliserEffect::ChanneliserEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 
@@ -77,9 +77,9 @@ void ChanneliserEffect::releaseChannel(const MidiEventRecord& panic) {
     }
 }
 
-void ChanneliserEffect::sendOnChannel(MidiEventRecord event, std::int32_t channel) {
-    event.status = static_cast<std::uint8_t>((event.status & 0xF0) | (channel & 0x0F));
-    sendMidiEvent(event);
+void ChanneliserEffect::sendOnChannel(const MidiEventRecord& event, std::int32_t channel) {
+    sendMidiEvent(copiedMidiEventWithStatus(
+        event, static_cast<std::uint8_t>((event.status & 0xF0) | (channel & 0x0F))));
 }
 
 } // namespace quorvel

@@ -16,7 +16,7 @@ struct NoteRoute {
     std::uint32_t count = 0;
 };
 
-class ChanneliserEffect : public MidiEffect {
+class ChanneliserEffect : public MidiEffectOf<ChanneliserEffect> {
 public:
     explicit ChanneliserEffect(HostCallback host);
 
@@ -30,11 +30,12 @@ protected:
     void parameterApplied(std::int32_t index, float value) override;
 
 private:
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
     void startNote(const MidiEventRecord& event);
     void endNote(const MidiEventRecord& event);
     void releaseChannel(const MidiEventRecord& panic);
-    void sendOnChannel(MidiEventRecord event, std::int32_t channel);
+    void sendOnChannel(const MidiEventRecord& event, std::int32_t channel);
 
     std::atomic<std::int32_t> outputChannel{0};
     std::array<std::array<NoteRoute, kNoteCount>, kChannelCount> routes{};

@@ -258,20 +258,11 @@ void ControllerMapperEffect::flushEvents() {
 
 void ControllerMapperEffect::sendChunk(std::size_t first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        // The queued record whole, then every field the host is not meant to see cleared: the
-        // same event as one built from scratch with the time, message and detune.
-        MidiEventRecord& event = outputEvents[i];
-        event = outputQueue[first + i];
-        event.type = kMidiEventType;
-        event.byteSize = kMidiEventByteSize;
-        event.flags = 0;
-        event.noteLength = 0;
-        event.noteOffset = 0;
-        event.data3 = 0;
-        event.noteOffVelocity = 0;
-        event.reserved[0] = 0;
-        event.reserved[1] = 0;
-        outputList->events[i] = reinterpret_cast<Event*>(&event);
+        // Built from scratch with the time, status, data1, data2 and detune of the queued one.
+        const MidiEventRecord& queued = outputQueue[first + i];
+        outputEvents[i] = freshMidiEventFromMessage(
+            queued.deltaFrames, messageWord(queued) & 0x00FFFFFFu, queued.detune);
+        outputList->events[i] = reinterpret_cast<Event*>(&outputEvents[i]);
     }
     outputList->count = static_cast<std::int32_t>(count);
     outputList->reserved = 0;

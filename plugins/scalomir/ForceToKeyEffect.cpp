@@ -55,7 +55,7 @@ constexpr std::int32_t kPitchClassOfIndex[ForceToKeyEffect::kPitchClassCount] = 
 
 } // namespace
 
-ForceToKeyEffect::ForceToKeyEffect(HostCallback host) : MidiEffect(host, kConfig) {
+ForceToKeyEffect::ForceToKeyEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     setTransposeSteps(transposeStepsOf(kParameters[kTransposeIndex].defaultValue));
     loadPresets();
 }

@@ -13,7 +13,7 @@ namespace quorvel {
 
 enum class NoteChoiceStrategy { none, up, down, twoSided };
 
-class ForceToKeyEffect : public MidiEffect {
+class ForceToKeyEffect : public MidiEffectOf<ForceToKeyEffect> {
 public:
     static constexpr std::int32_t kProgramCount = 24;
     static constexpr std::int32_t kPitchClassCount = 12;
@@ -62,7 +62,8 @@ private:
     const NoteTable& publishedTable() const {
         return tables[published.load(std::memory_order_acquire)];
     }
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
     void startNote(MidiEventRecord event);
     void endNote(MidiEventRecord event);
 

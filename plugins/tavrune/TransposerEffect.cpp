@@ -18,7 +18,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-TransposerEffect::TransposerEffect(HostCallback host) : MidiEffect(host, kConfig) {
+TransposerEffect::TransposerEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     shift.store(shiftOf(kParameters[0].defaultValue), std::memory_order_relaxed);
     applyInitialProgram();
 }
@@ -58,14 +58,13 @@ void TransposerEffect::startNote(const MidiEventRecord& event) {
     const auto out = static_cast<std::uint8_t>(std::clamp<std::int32_t>(
         (event.data1 & 0x7F) + shift.load(std::memory_order_relaxed), 0, 127));
     heldNotes.start(event, out);
-    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, out, event.data2, event.data3));
+    sendMidiEvent(freshMidiEventWithData1(event, out));
 }
 
 void TransposerEffect::endNote(const MidiEventRecord& event) {
     const int sent = heldNotes.end(event);
     if (sent == HeldNotes::kNotHeld) return;
-    sendMidiEvent(freshMidiEvent(event.deltaFrames, event.status, static_cast<std::uint8_t>(sent),
-                                 event.data2, event.data3));
+    sendMidiEvent(freshMidiEventWithData1(event, static_cast<std::uint8_t>(sent)));
 }
 
 } // namespace quorvel

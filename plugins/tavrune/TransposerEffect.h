@@ -10,7 +10,7 @@
 
 namespace quorvel {
 
-class TransposerEffect : public MidiEffect {
+class TransposerEffect : public MidiEffectOf<TransposerEffect> {
 public:
     explicit TransposerEffect(HostCallback host);
 
@@ -22,7 +22,8 @@ protected:
     void parameterApplied(std::int32_t index, float value) override;
 
 private:
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
     void startNote(const MidiEventRecord& event);
     void endNote(const MidiEventRecord& event);
 

@@ -17,7 +17,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-NoteRangeFilterEffect::NoteRangeFilterEffect(HostCallback host) : MidiEffect(host, kConfig) {
+NoteRangeFilterEffect::NoteRangeFilterEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

@@ -9,7 +9,7 @@
 
 namespace quorvel {
 
-class NoteRangeFilterEffect : public MidiEffect {
+class NoteRangeFilterEffect : public MidiEffectOf<NoteRangeFilterEffect> {
 public:
     explicit NoteRangeFilterEffect(HostCallback host);
 
@@ -25,7 +25,8 @@ protected:
 
 private:
     void rebuildNoteTable(float left, float right);
-    void handleMidiEvent(const MidiEventRecord& event) override;
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event);
 
     std::array<std::atomic<bool>, kNoteCount> noteTable{};
 };

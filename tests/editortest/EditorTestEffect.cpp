@@ -14,7 +14,7 @@ constexpr MidiEffectConfig kConfig{
 
 } // namespace
 
-EditorTestEffect::EditorTestEffect(HostCallback host) : MidiEffect(host, kConfig) {
+EditorTestEffect::EditorTestEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-class EditorTestEffect : public MidiEffect {
+class EditorTestEffect : public MidiEffectOf<EditorTestEffect> {
 public:
     explicit EditorTestEffect(HostCallback host);
 
@@ -18,7 +18,8 @@ public:
     editortest::EditorTestReport& report() { return testReport; }
 
 protected:
-    void handleMidiEvent(const MidiEventRecord& event) override { passCommonMessage(event); }
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord& event) { passCommonMessage(event); }
     void valueToText(std::int32_t index, float value, char* text) override;
 
 private:

@@ -12,14 +12,14 @@ namespace {
 
 constexpr ParameterInfo kParameters[] = {{"Depth", "%", 0.25f}, {"Rate", "Hz", 0.75f}};
 
-class SkeletonEffect : public MidiEffect {
+class SkeletonEffect : public MidiEffectOf<SkeletonEffect> {
 public:
     explicit SkeletonEffect(HostCallback host, std::int32_t programs = 6)
-        : MidiEffect(host, {programs, 2, kParameters, "Skeleton", "Quorvel Skeleton", "Quorvel",
-                            fourCharacters("Qz99"), 120, false, false, nullptr}) {
+        : MidiEffectOf(host, {programs, 2, kParameters, "Skeleton", "Quorvel Skeleton", "Quorvel",
+                              fourCharacters("Qz99"), 120, false, false, nullptr}) {
         applyInitialProgram();
     }
-    void handleMidiEvent(const MidiEventRecord&) override {}
+    void handleMidiEvent(const MidiEventRecord&) {}
     FakeEditor* giveEditor() {
         auto* created = new FakeEditor;
         attachEditor(created);
@@ -163,14 +163,14 @@ TEST(MidiEffectTest, ParametersBeyondTheWorkingValuesAreNotConfigured) {
     ParameterInfo many[20];
     for (auto& info : many)
         info = {"P", "", 0.5f};
-    class WideEffect : public MidiEffect {
+    class WideEffect : public MidiEffectOf<WideEffect> {
     public:
         explicit WideEffect(const ParameterInfo* parameters)
-            : MidiEffect(nullptr, {1, 20, parameters, "Wide", "Wide", "Quorvel", 0, 1, false, false,
-                                   nullptr}) {
+            : MidiEffectOf(nullptr, {1, 20, parameters, "Wide", "Wide", "Quorvel", 0, 1, false,
+                                     false, nullptr}) {
             applyInitialProgram();
         }
-        void handleMidiEvent(const MidiEventRecord&) override {}
+        void handleMidiEvent(const MidiEventRecord&) {}
 
     protected:
         void valueToText(std::int32_t, float, char* text) override { text[0] = '\0'; }

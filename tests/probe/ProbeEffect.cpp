@@ -22,7 +22,7 @@ IntPtr address(const void* pointer) {
 
 } // namespace
 
-ProbeEffect::ProbeEffect(HostCallback host) : MidiEffect(host, kConfig) {
+ProbeEffect::ProbeEffect(HostCallback host) : MidiEffectOf(host, kConfig) {
     applyInitialProgram();
 }
 

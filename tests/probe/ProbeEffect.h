@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-class ProbeEffect : public MidiEffect {
+class ProbeEffect : public MidiEffectOf<ProbeEffect> {
 public:
     explicit ProbeEffect(HostCallback host);
 
@@ -17,7 +17,8 @@ public:
     float meterLevel() override { return parameterValue(0); }
 
 protected:
-    void handleMidiEvent(const MidiEventRecord&) override {}
+    friend MidiEffectOf;
+    void handleMidiEvent(const MidiEventRecord&) {}
     void valueToText(std::int32_t index, float value, char* text) override;
 
 private:
