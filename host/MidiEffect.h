@@ -52,7 +52,8 @@ protected:
     void applyInitialProgram() { ParameterEffect::applyInitialProgram(nameText); }
     // Processing thread: sends one event as a one-event list from this stack frame. The list
     // refers to the caller's record rather than a copy: copying a record the caller has just
-    // written byte by byte stalls the processor on every event. The host only reads it.
+    // written stalls the processor on every event. The host only reads it. Each field of the
+    // list is written once; the padding after the count is left alone, as no host reads it.
     void sendMidiEvent(const MidiEventRecord& event) {
         EventListOf<1> list;
         list.count = 1;
