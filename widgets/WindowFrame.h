@@ -80,6 +80,11 @@ private:
     void destroyed() override;
     bool dropped(const char* const* names, std::int32_t count, std::int32_t kind,
                  gui::Pos point) override;
+    // Owner-drawn popup items go to the focus widget's painter (WindowFrameMenu.cpp).
+    bool measureMenuItem(gui::Surface surface, const char* text, std::int32_t& width,
+                         std::int32_t& height) override;
+    bool drawMenuItem(gui::Surface surface, const char* text, std::int32_t command,
+                      std::uint32_t state, const gui::Box& box) override;
 
     void createWindow();
     bool anythingDirty() const;

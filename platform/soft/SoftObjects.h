@@ -103,6 +103,8 @@ State& state();
 bool creationFails(Creation kind);
 bool isLiveWindow(Window window);
 void applyStep(const Step& step);
+// Forgets scripted menu answers and what was shown (SoftMenu.cpp).
+void resetMenus();
 
 // Object lifetimes: create counts the object alive; release frees it once no surface has it
 // selected; swapSelection puts next into a slot and answers the object it replaced (null when

@@ -112,6 +112,47 @@ bool deliverFiles(Window window, const std::vector<std::string>& names, Pos poin
 bool deliverText(Window window, const std::string& text, Pos point);
 bool dropEnabled(Window window);
 
+// ---- Popup menus -------------------------------------------------------------------------------
+//
+// Each trackPopupMenu takes the next scripted answer, in the order given: a command to choose or
+// a dismissal; without one it dismisses. Only an enabled command item of the menu or its
+// submenus can be chosen: any other command dismisses the popup, as a click on a greyed item
+// or outside the menu would.
+void chooseMenuCommand(std::int32_t command);
+void dismissMenu();
+
+// What the last trackPopupMenu showed. Each panel (the menu, then its submenus depth-first) is
+// rendered as the window system shows it: items stacked in columns that are as wide as their
+// widest item, a bar between columns, owner-drawn items measured and drawn by the owner
+// window's client and the others in the system's menu colours. The item being chosen, and the
+// items opening its submenus, are drawn selected.
+inline constexpr std::int32_t kMenuBorder = 3;      // around a panel's items
+inline constexpr std::int32_t kMenuBarWidth = 4;    // between two columns, a line at its middle
+inline constexpr std::int32_t kMenuItemHeight = 18; // of an item the system draws
+inline constexpr std::int32_t kMenuSeparatorHeight = 8;
+struct ShownMenuItem {
+    std::uint32_t flags = 0;
+    std::int32_t command = -1; // -1 for separators and submenu openers
+    std::string text;
+    bool separator = false;
+    bool submenu = false;
+    Box box{}; // in the panel's pixels
+};
+struct ShownMenuPanel {
+    Image pixels;
+    std::vector<ShownMenuItem> items;
+};
+struct ShownMenu {
+    Window owner = nullptr;
+    Pos screenPoint{};
+    bool rightButton = false;
+    std::int32_t answer = -1;
+    std::vector<ShownMenuPanel> panels;
+};
+std::int32_t popupsShown(); // since reset
+const ShownMenu& lastShownMenu();
+std::int32_t liveMenus(); // created and not destroyed
+
 // ---- Bitmaps, surfaces and fonts ---------------------------------------------------------------
 
 const Image* bitmapPixels(Bitmap bitmap);
