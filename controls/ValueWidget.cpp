@@ -7,6 +7,7 @@
 #include "widgets/WindowFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace quorvel {
@@ -118,6 +119,22 @@ bool ValueWidget::resetOnGesture(PaintContext* context, std::int32_t buttons,
     setValue(defaultValue);
     notifyIfDirty(context);
     return true;
+}
+
+void ValueWidget::beginGesture() {
+    if (frame == nullptr) return;
+    frame->beginEdit(tag);
+    frame->setFocusWidget(this);
+}
+
+void ValueWidget::endGesture() {
+    if (frame != nullptr) frame->endEdit(tag);
+}
+
+void ValueWidget::takeValue(PaintContext* context, double computed) {
+    if (!std::isnan(computed)) setValue(static_cast<float>(computed));
+    clampValue();
+    notifyIfDirty(context);
 }
 
 } // namespace quorvel

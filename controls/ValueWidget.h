@@ -68,6 +68,12 @@ protected:
     // alone. Restores the default, tells the listener if that changed the value, and answers
     // whether the press was this gesture.
     bool resetOnGesture(PaintContext* context, std::int32_t buttons, bool rightButtonResets);
+    // A drag starts: the host hears of the edit, and later arrow keys come to this control.
+    void beginGesture();
+    void endGesture();
+    // Stores a value computed from the pointer or a key and brings it into range; a NaN (a
+    // division by a zero length) leaves the value as it was. Tells the listener of a change.
+    void takeValue(PaintContext* context, double computed);
 
     ValueListener* listener;
     std::int32_t tag;

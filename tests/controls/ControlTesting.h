@@ -87,11 +87,28 @@ protected:
         for (std::int32_t i = 0; i < frame->widgetCount(); ++i)
             frame->widgetAt(i)->redrawIfDirty(&context);
     }
+    // The values the listener was told, in order. A control tells its listener on every pass of
+    // a drag until the value is redrawn, so repeats of one value in a row are counted once.
     std::vector<float> changes() const {
         std::vector<float> values;
         for (const Seen& seen : log)
-            if (seen.what == Seen::What::change) values.push_back(seen.value);
+            if (seen.what == Seen::What::change && (values.empty() || values.back() != seen.value))
+                values.push_back(seen.value);
         return values;
+    }
+    // Whether the log is one drag of the control with tag: begin, at least changes changes,
+    // end.
+    ::testing::AssertionResult oneDrag(std::int32_t tag, std::size_t changeCount) const {
+        const std::size_t n = log.size();
+        if (n < 2 + changeCount) return ::testing::AssertionFailure() << n << " entries";
+        for (std::size_t i = 0; i < n; ++i) {
+            const Seen::What expected = i == 0       ? Seen::What::begin
+                                        : i == n - 1 ? Seen::What::end
+                                                     : Seen::What::change;
+            if (log[i].what != expected || log[i].tag != tag)
+                return ::testing::AssertionFailure() << "entry " << i << " of " << n;
+        }
+        return ::testing::AssertionSuccess();
     }
     // "begin 3", "change 3", "end 3": the order of what was seen, without values.
     std::vector<std::string> sequence() const {
