@@ -55,6 +55,8 @@ def main():
         "palette4.bmp": bmp(23, 20, 4, FOUR_BIT_COLOURS,
                             framed(23, 20, 2, lambda x, y: (x // 3 + y // 3) % 15 + 1)),
         "white4.bmp": bmp(8, 6, 4, FOUR_BIT_COLOURS, lambda x, y: 0),
+        "fader-handle.bmp": bmp(20, 10, 4, FOUR_BIT_COLOURS, lambda x, y: 0 if x == 0 else 2),
+        "fader-track.bmp": bmp(160, 16, 4, FOUR_BIT_COLOURS, lambda x, y: 3 if x < 10 else 4),
     }
     for name, data in pictures.items():
         with open(os.path.join(folder, name), "wb") as out:
