@@ -1,5 +1,5 @@
-// Popup menus and edit fields have no software version yet: every creation answers null, which
-// the contract lets every caller survive.
+// Popup menus have no software version yet: every creation answers null, which the contract lets
+// every caller survive.
 #include "platform/Gui.h"
 
 namespace quorvel::gui {
@@ -16,14 +16,6 @@ bool appendSubmenu(Menu, Menu, std::uint32_t, const char*) {
 }
 std::int32_t trackPopupMenu(Menu, Window, Pos) {
     return 0;
-}
-
-EditField createEditField(Window, const Box&, const char*, Font, Rgb, Rgb, EditFieldClient*) {
-    return nullptr;
-}
-void destroyEditField(EditField) {}
-void editFieldText(EditField, char* text, std::int32_t capacity) {
-    if (text && capacity > 0) text[0] = '\0';
 }
 
 } // namespace quorvel::gui
