@@ -84,8 +84,10 @@ protected:
     bool drawTransparentHandle = true;
     bool freeClick = true;
 
-private:
+    // The handle picture's size, when there is a picture.
     void takeHandleSize();
+
+private:
     // Where a drag measures the pointer from, or false when a press beside the handle does not
     // start one.
     bool grabBase(Point press, std::int32_t& base) const;
