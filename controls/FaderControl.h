@@ -84,31 +84,25 @@ protected:
     bool drawTransparentHandle = true;
     bool freeClick = true;
 
-private:
+    // The handle picture's size, when there is a picture.
     void takeHandleSize();
+
+private:
     // Where a drag measures the pointer from, or false when a press beside the handle does not
     // start one.
     bool grabBase(Point press, std::int32_t& base) const;
 };
 
-// A fader forced horizontal.
-class HorizontalFader : public FaderControl {
+// A fader with an axis bit forced into its style.
+template <std::int32_t kAxis> class AxisFader : public FaderControl {
 public:
-    HorizontalFader(const Rect& size, ValueListener* listener, std::int32_t tag,
-                    std::int32_t minPosition, std::int32_t maxPosition, Picture* handle,
-                    Picture* background, Point pictureOffset, std::int32_t style)
+    AxisFader(const Rect& size, ValueListener* listener, std::int32_t tag, std::int32_t minPosition,
+              std::int32_t maxPosition, Picture* handle, Picture* background, Point pictureOffset,
+              std::int32_t style)
         : FaderControl(size, listener, tag, minPosition, maxPosition, handle, background,
-                       pictureOffset, style | faderStyle::kHorizontal) {}
+                       pictureOffset, style | kAxis) {}
 };
-
-// A fader forced vertical.
-class VerticalFader : public FaderControl {
-public:
-    VerticalFader(const Rect& size, ValueListener* listener, std::int32_t tag,
-                  std::int32_t minPosition, std::int32_t maxPosition, Picture* handle,
-                  Picture* background, Point pictureOffset, std::int32_t style)
-        : FaderControl(size, listener, tag, minPosition, maxPosition, handle, background,
-                       pictureOffset, style | faderStyle::kVertical) {}
-};
+using HorizontalFader = AxisFader<faderStyle::kHorizontal>;
+using VerticalFader = AxisFader<faderStyle::kVertical>;
 
 } // namespace quorvel

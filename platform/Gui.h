@@ -225,18 +225,36 @@ std::int32_t trackPopupMenu(Menu popup, Window owner, Pos screenPoint, bool righ
 enum class MenuColour { menu, highlight, menuText, highlightText, greyText };
 Rgb menuColour(MenuColour which);
 
-// A single-line edit field: committed with Enter or when it loses the focus.
+// A single-line text field laid over part of a window, for typing a value in place. It opens
+// with the keyboard focus and all of its text selected, holds at most kEditFieldLimit
+// characters, and tells its client once when the user ends the edit.
+inline constexpr std::int32_t kEditFieldLimit = 255;
+
+struct EditFieldLook {
+    Font font = nullptr; // the caller's; it must outlive the field
+    TextAlign align = TextAlign::left;
+    Rgb textColour{0, 0, 0};
+    Rgb backColour{255, 255, 255}; // the field is painted with a solid brush of it
+};
+
 class EditFieldClient {
 public:
-    virtual void committed(EditField field, const char* text) = 0;
+    // Enter was pressed in the field, or the field lost the keyboard focus. Called once per
+    // field at most; the client may read the text and destroy the field from inside the call.
+    virtual void editEnded(EditField field) = 0;
 
 protected:
     ~EditFieldClient() = default;
 };
-EditField createEditField(Window parent, const Box& box, const char* text, Font font,
-                          Rgb textColour, Rgb backColour, EditFieldClient* client);
+
+// A visible field covering box (columns left to right - 1, rows top to bottom - 1) of parent,
+// holding text cut to the limit; null when parent is null or the field cannot be made.
+EditField createEditField(Window parent, const Box& box, const char* text,
+                          const EditFieldLook& look, EditFieldClient* client);
+// Nothing reaches the field's client afterwards. Allowed from inside editEnded.
 void destroyEditField(EditField field);
-// Copies the field's text into text (at most capacity bytes, zero-terminated).
+// Copies the field's text into text, zero-terminated and cut to capacity - 1 characters. The
+// text typed so far is kept when the window system destroys the field with its parent.
 void editFieldText(EditField field, char* text, std::int32_t capacity);
 
 } // namespace quorvel::gui

@@ -346,17 +346,3 @@ std::int32_t trackPopupMenu(Menu popup, Window owner, Pos screenPoint, bool righ
 }
 
 } // namespace quorvel::gui
-
-// Edit fields have no software version yet: every creation answers null, which the contract
-// lets every caller survive.
-namespace quorvel::gui {
-
-EditField createEditField(Window, const Box&, const char*, Font, Rgb, Rgb, EditFieldClient*) {
-    return nullptr;
-}
-void destroyEditField(EditField) {}
-void editFieldText(EditField, char* text, std::int32_t capacity) {
-    if (text && capacity > 0) text[0] = '\0';
-}
-
-} // namespace quorvel::gui

@@ -64,7 +64,7 @@ std::size_t stepsLeft();
 
 // ---- Failure injection -----------------------------------------------------------------------
 
-enum class Creation { pen, brush, font, bitmap, memorySurface, windowSurface, window };
+enum class Creation { pen, brush, font, bitmap, memorySurface, windowSurface, window, editField };
 // The next count creations of that kind answer null (loadBitmapResource counts as a bitmap).
 void failNext(Creation what, std::int32_t count = 1);
 
@@ -77,6 +77,7 @@ struct LiveObjects {
     std::int32_t bitmaps = 0;
     std::int32_t surfaces = 0; // window and memory surfaces
     std::int32_t windows = 0;
+    std::int32_t editFields = 0;
     friend bool operator==(const LiveObjects&, const LiveObjects&) = default;
 };
 LiveObjects liveObjects();
@@ -152,6 +153,33 @@ struct ShownMenu {
 std::int32_t popupsShown(); // since reset
 const ShownMenu& lastShownMenu();
 std::int32_t liveMenus(); // created and not destroyed
+
+// ---- Edit fields
+// ---------------------------------------------------------------------------------
+//
+// A field is drawn into its parent window's pixels: its box filled with the back colour and the
+// text in the field's font, colour and alignment, without margins (the selection is not shown).
+// It is drawn when made, after each change and after every paint of the window, as a child
+// window lies on top of its parent; presses inside its box reach the field, not the window's
+// client. Destroying it marks its box of the window for painting.
+
+std::vector<EditField> liveEditFields(); // in creation order
+struct EditFieldView {
+    Window parent = nullptr; // null once the window is gone
+    Box box{};
+    std::string text;
+    EditFieldLook look;
+    bool allSelected = false; // the next character typed replaces the whole text
+    bool focused = false;
+};
+EditFieldView editFieldView(EditField field); // all defaults for an unknown field
+// Typing as a user does: printable characters replace the selection, then append until the
+// limit (those past it are dropped); '\b' deletes the selection or the last character.
+void typeText(EditField field, const std::string& text);
+// Enter in a focused field, and the field losing the keyboard focus, end the edit (the client
+// hears of the first of them only).
+void pressEnter(EditField field);
+void takeFocusAway(EditField field);
 
 // ---- Bitmaps, surfaces and fonts ---------------------------------------------------------------
 

@@ -41,6 +41,10 @@ void revokeDrop(HWND window);
 bool menuItemMessage(HWND window, WindowClient& client, UINT message, LPARAM lParam,
                      LRESULT& result);
 
+// Colours of an edit field's device context, asked by its parent (WM_CTLCOLOREDIT): the brush
+// to paint it with, or null when the window is not one of our fields.
+HBRUSH colourEditField(HWND edit, HDC dc);
+
 // The buttons-swapped flag read when a window class is registered.
 void storeButtonsSwapped(bool swapped);
 

@@ -4,6 +4,7 @@ add_library(quorvel_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Win32Paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Drop.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Win32EditField.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Resources.cpp)
