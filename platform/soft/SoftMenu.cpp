@@ -6,9 +6,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <memory>
+#include <functional>
 #include <new>
-#include <optional>
 
 namespace quorvel::gui {
 
@@ -29,6 +28,7 @@ namespace {
 
 struct MenuState {
     std::deque<std::int32_t> answers; // -1 dismisses
+    std::function<void()> whileShown;
     soft::ShownMenu last;
     std::int32_t shown = 0;
     std::int32_t live = 0;
@@ -151,16 +151,20 @@ private:
         std::int32_t height = 0;
     };
 
-    Size measure(const MenuObject::Item& item, Surface surface) const {
+    Size measure(const MenuObject::Item& item, Surface menuFont) const {
         if ((item.flags & menu::kOwnerDrawn) && owner && owner->client) {
+            // In a fresh surface of the owner window, with what a new one has selected.
+            Surface surface = newSurface(owner, false);
             Size size;
-            if (owner->client->measureMenuItem(surface, item.ownerText, size.width, size.height))
-                return size;
+            const bool measured =
+                owner->client->measureMenuItem(surface, item.ownerText, size.width, size.height);
+            deleteSurface(surface);
+            if (measured) return size;
         }
         if (item.separator) return {kMenuSeparatorHeight, kMenuSeparatorHeight};
         const auto length = static_cast<std::int32_t>(item.text.size());
         // Room for a check mark on the left and a submenu arrow on the right.
-        return {textWidth(surface, item.text.c_str(), length) + 40, kMenuItemHeight};
+        return {textWidth(menuFont, item.text.c_str(), length) + 40, kMenuItemHeight};
     }
 
     void layOut(const MenuObject& popup, std::vector<ShownMenuItem>& items) {
@@ -301,6 +305,10 @@ void dismissMenu() {
     menus().answers.push_back(-1);
 }
 
+void whileMenuShown(std::function<void()> action) {
+    menus().whileShown = std::move(action);
+}
+
 std::int32_t popupsShown() {
     return menus().shown;
 }
@@ -316,6 +324,7 @@ std::int32_t liveMenus() {
 void resetMenus() {
     MenuState& state = menus();
     state.answers.clear();
+    state.whileShown = nullptr;
     state.last = {};
     state.shown = 0;
 }
@@ -328,6 +337,7 @@ std::int32_t trackPopupMenu(Menu popup, Window owner, Pos screenPoint, bool righ
     // Like the system's, a popup needs a live owner window to report to.
     if (!popup || !soft::isLiveWindow(owner) || owner->destroyedByHost) return -1;
     MenuState& state = menus();
+    if (state.whileShown) state.whileShown();
     std::int32_t answer = -1;
     if (!state.answers.empty()) {
         answer = state.answers.front();

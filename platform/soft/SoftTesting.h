@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ bool dropEnabled(Window window);
 // or outside the menu would.
 void chooseMenuCommand(std::int32_t command);
 void dismissMenu();
+// Runs action while each popup is shown, before it answers, as the host's timers run while the
+// system tracks a popup (a host's idle call redrawing the editor, for one). Null for none.
+void whileMenuShown(std::function<void()> action);
 
 // What the last trackPopupMenu showed. Each panel (the menu, then its submenus depth-first) is
 // rendered as the window system shows it: items stacked in columns that are as wide as their
