@@ -112,5 +112,24 @@ TEST_F(ControlsTestEditorTest, AThousandOpenAndCloseCyclesLeakNothing) {
     EXPECT_GE(seen.eventCount, 2 * 1010) << "every press began and ended an edit";
 }
 
+TEST_F(ControlsTestEditorTest, TheDropDownReportsChoicesOfItsOwnAndOfItsSubMenu) {
+    openAndPaint();
+    // The top menu's six entries come first: the sub-menu's Lydian is number 7.
+    const Point box = inside(controlstest::kDropDown, 10, 10);
+    for (std::int32_t command : {7, 2, 4, -1}) {
+        soft::chooseMenuCommand(command);
+        soft::play(window(), {soft::press(box.h, box.v), soft::release()});
+    }
+    const controlstest::ControlsTestReport seen = report();
+    ASSERT_EQ(seen.eventCount, 2) << "the greyed entry and the dismissal tell nobody";
+    EXPECT_EQ(seen.events[0].tag, controlstest::kDropDownModes);
+    EXPECT_EQ(seen.events[0].value, 1.0f);
+    EXPECT_EQ(seen.events[1].tag, controlstest::kDropDown);
+    EXPECT_EQ(seen.events[1].value, 2.0f);
+    EXPECT_EQ(seen.events[1].withContext, 1);
+    EXPECT_EQ(soft::liveMenus(), 0);
+    dispatch(15);
+}
+
 } // namespace
 } // namespace quorvel::testing

@@ -2,6 +2,7 @@
 
 #include "controls/BarSlider.h"
 #include "controls/CentredBarSlider.h"
+#include "controls/DropDownSelector.h"
 #include "controls/FaderControl.h"
 #include "controls/NoteRangeKeyboard.h"
 #include "controls/NoteToggleKeyboard.h"
@@ -42,6 +43,26 @@ ValueWidget* toggleKeys(const ControlSetup& setup, const ControlRow& row) {
         tags[static_cast<std::size_t>(i)] = row.firstTag + i;
     return new (std::nothrow)
         NoteToggleKeyboard(row.rect, setup.listener, tags.data(), kMarkedWhite, kMarkedBlack, 1);
+}
+
+ValueWidget* dropDown(const ControlSetup& setup, const ControlRow& row) {
+    auto* selector = new (std::nothrow)
+        DropDownSelector(row.rect, setup.listener, row.firstTag, kDropDownBox, kDropDownInk, 0);
+    auto* modes = new (std::nothrow) DropDownSelector({0, 0, 0, 0}, setup.listener, kDropDownModes,
+                                                      kDropDownBox, kDropDownInk, 0);
+    if (selector == nullptr || modes == nullptr) {
+        if (selector != nullptr) selector->release();
+        if (modes != nullptr) modes->release();
+        return nullptr;
+    }
+    for (const char* entry : kDropDownEntries)
+        selector->addEntry(entry);
+    for (const char* entry : kDropDownModeEntries)
+        modes->addEntry(entry);
+    selector->addSubMenu(modes, kDropDownModesCaption);
+    modes->release(); // the selector holds it now
+    selector->setCurrent(0, false);
+    return selector;
 }
 
 float toggleState(ValueWidget& control, std::int32_t tag) {
@@ -109,6 +130,7 @@ constexpr ControlRow kRows[] = {
      },
      rangeEnd},
     {"note toggles", kFirstToggleKey, {10, 220, 150, 280}, toggleKeys, toggleState},
+    {"drop-down selector", kDropDown, {170, 220, 290, 240}, dropDown, nullptr},
 };
 
 } // namespace

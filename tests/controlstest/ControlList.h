@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/controlstest/ControlsTestReport.h"
+#include "widgets/Colour.h"
 #include "widgets/Geometry.h"
 
 #include <cstdint>
@@ -22,6 +23,14 @@ inline constexpr std::int32_t kEditorHeight = 300;
 // Resource ids of the pictures in tests/resources/ (written by make_bitmaps.py).
 inline constexpr std::int32_t kHandlePicture = 128; // fader-handle.bmp, 20 x 10
 inline constexpr std::int32_t kTrackPicture = 129;  // fader-track.bmp, 160 x 16
+
+// The drop-down selector's colours and entries: a title, two entries, a separator, a greyed
+// entry and a sub-menu, whose entries are numbered after the top menu's six.
+inline constexpr Colour kDropDownBox{230, 225, 200, 0};
+inline constexpr Colour kDropDownInk{40, 30, 90, 0};
+inline constexpr const char* kDropDownEntries[] = {"-TScales", "Major", "Minor", "-", "-GLocked"};
+inline constexpr const char* kDropDownModeEntries[] = {"Dorian", "Lydian", "Mixolydian"};
+inline constexpr const char* kDropDownModesCaption = "Modes";
 
 // What a row's factory gets: the listener, and the pictures the editor loaded for this frame
 // (each may be null when it could not be loaded; controls retain what they keep).

@@ -28,6 +28,8 @@ enum Tag : std::int32_t {
     kRangeHigh,
     kFirstToggleKey,
     kLastToggleKey = kFirstToggleKey + 11,
+    kDropDown,      // the selector's own entries
+    kDropDownModes, // its sub-menu's
     kTagCount
 };
 
