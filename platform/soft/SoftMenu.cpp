@@ -101,18 +101,18 @@ bool appendSubmenu(Menu popup, Menu submenu, std::uint32_t flags, const char* te
 }
 
 Rgb menuColour(MenuColour which) {
-    // The colours Wine's default scheme gives these elements.
+    // What Wine's default scheme answers for these elements (measured under Wine 8).
     switch (which) {
     case MenuColour::menu:
-        return {240, 240, 240};
+        return {255, 255, 255};
     case MenuColour::highlight:
-        return {0, 120, 215};
+        return {48, 150, 250};
     case MenuColour::menuText:
         return {0, 0, 0};
     case MenuColour::highlightText:
         return {255, 255, 255};
     case MenuColour::greyText:
-        return {109, 109, 109};
+        return {166, 166, 166};
     }
     return {};
 }

@@ -130,7 +130,7 @@ constexpr ControlRow kRows[] = {
      },
      rangeEnd},
     {"note toggles", kFirstToggleKey, {10, 220, 150, 280}, toggleKeys, toggleState},
-    {"drop-down selector", kDropDown, {170, 220, 290, 240}, dropDown, nullptr},
+    {"drop-down selector", kDropDown, kDropDownRect, dropDown, nullptr},
 };
 
 } // namespace

@@ -26,6 +26,7 @@ inline constexpr std::int32_t kTrackPicture = 129;  // fader-track.bmp, 160 x 16
 
 // The drop-down selector's colours and entries: a title, two entries, a separator, a greyed
 // entry and a sub-menu, whose entries are numbered after the top menu's six.
+inline constexpr Rect kDropDownRect{170, 220, 290, 240};
 inline constexpr Colour kDropDownBox{230, 225, 200, 0};
 inline constexpr Colour kDropDownInk{40, 30, 90, 0};
 inline constexpr const char* kDropDownEntries[] = {"-TScales", "Major", "Minor", "-", "-GLocked"};
