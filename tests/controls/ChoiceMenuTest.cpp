@@ -1,5 +1,6 @@
 #include "controls/ChoiceMenu.h"
 #include "tests/controls/ControlTesting.h"
+#include "widgets/Picture.h"
 
 #include <cmath>
 #include <cstring>
@@ -421,6 +422,54 @@ TEST_F(ChoiceMenuTest, OpensBelowOrAboveTheControlWithTheButtonThatOpenedIt) {
     menu->enableMouse(false);
     click();
     EXPECT_EQ(soft::popupsShown(), shown);
+}
+
+TEST_F(ChoiceMenuTest, TheFaceNeverSkipsPastTheEndOfAShortText) {
+    // Numbering switched on after the entries were stored: "ab" has no number to skip, and its
+    // buffer still holds the rest of a longer text after its end.
+    ChoiceMenu* menu = addMenu();
+    menu->addEntry("abcdefgh");
+    menu->setEntry(0, "ab");
+    menu->setPrefixNumbers(4);
+    frame->idle();
+    const gui::Box face{kMenuRect.left + 1, kMenuRect.top + 1, kMenuRect.right, kMenuRect.bottom};
+    for (std::int32_t y = face.top; y < face.bottom; ++y)
+        for (std::int32_t x = face.left; x < face.right; ++x)
+            ASSERT_EQ(pixels().rgb(x, y), toRgb(kBlack)) << "no text at " << x << "," << y;
+}
+
+TEST_F(ChoiceMenuTest, ShowsThePressedPictureWhileThePopupIsOpen) {
+    Picture* pressed = new Picture(140); // 20 x 10, red with a white first column
+    ASSERT_EQ(pressed->width(), 20);
+    ChoiceMenu* menu = add(new ChoiceMenu(kMenuRect, &listener, 4, nullptr, pressed, 0));
+    pressed->release(); // the menu holds it
+    menu->addEntry("only");
+    frame->idle();
+    gui::Rgb during{};
+    soft::whileMenuShown([&] { during = pixels().rgb(kMenuRect.left + 5, kMenuRect.top + 5); });
+    soft::dismissMenu();
+    click();
+    EXPECT_EQ(during, (gui::Rgb{255, 0, 0}));
+    EXPECT_TRUE(menu->isDirty()) << "the normal face comes back at the next redraw";
+    EXPECT_TRUE(log.empty());
+    frame->idle();
+    EXPECT_EQ(pixels().rgb(kMenuRect.left + 5, kMenuRect.top + 5), toRgb(kBlack));
+}
+
+TEST_F(ChoiceMenuTest, WithoutAContextThePopupOpensAtTheWindowAndTheListenerGetsOne) {
+    soft::setWindowScreenOrigin(frame->window(), {300, 200});
+    ChoiceMenu* menu = addMenu();
+    menu->addEntry("a");
+    menu->addEntry("b");
+    frame->setFocusWidget(menu);
+    soft::chooseMenuCommand(1);
+    menu->gainFocus(nullptr);
+    EXPECT_EQ(soft::lastShownMenu().screenPoint, (gui::Pos{320, 250}));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].value, 1.0f);
+    EXPECT_TRUE(log[0].withContext) << "a temporary one";
+    EXPECT_EQ(frame->focusWidget(), nullptr);
+    EXPECT_EQ(soft::liveObjects().surfaces, 0) << "the temporary context was given back";
 }
 
 } // namespace
