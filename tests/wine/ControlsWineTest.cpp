@@ -3,6 +3,7 @@
 // opens and closes of an editor that holds every control.
 #include "tests/controlstest/ControlList.h"
 #include "tests/controlstest/ControlsTestReport.h"
+#include "tests/wine/EditorCycles.h"
 #include "tests/wine/LoadedEditor.h"
 #include "tests/wine/WineSupport.h"
 
@@ -177,45 +178,13 @@ TEST(ControlsLeaks, AThousandOpensAndClosesOfEveryControlLeaveNoGdiObjectWindowO
     constexpr int kCycles = 1000;
     LoadedEditor plugin("controlstest.dll");
     ASSERT_TRUE(plugin.loaded());
-    HostWindow& top = sharedHost();
     const Rect bar = controlstest::kBarRect;
-    // One open, paint, press, key, parameter change, idle and close, in the host window or in a
-    // container the host destroys before it closes the editor.
-    const auto cycle = [&](int index) {
-        const bool hostGoesFirst = index % 4 == 3;
-        std::unique_ptr<HostWindow> container;
-        if (hostGoesFirst) container = std::make_unique<HostWindow>();
-        HWND window = plugin.open(hostGoesFirst ? container->handle() : top.handle());
-        if (window == nullptr) return false;
-        UpdateWindow(window);
+    // Each session also presses the bar, sends an arrow key and changes a parameter.
+    expectSessionsLeakNothing(plugin, kCycles, "every-control", [&](HWND window, int index) {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.left + 30, bar.top + 5));
         plugin.dispatch(59, 0, kVirtualRight);
         plugin.setParameter(controlstest::kBar, static_cast<float>(index % 10) / 10.0f);
-        plugin.dispatch(19);
-        container.reset();
-        plugin.close();
-        return true;
-    };
-    ASSERT_TRUE(cycle(0));
-    ASSERT_TRUE(cycle(3));
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    const std::size_t gdi = liveGdiObjects();
-    const std::size_t windows = processWindows();
-    const std::size_t handles = processHandles();
-    const DWORD started = GetTickCount();
-    for (int index = 0; index < kCycles; ++index) {
-        ASSERT_TRUE(cycle(index)) << "open " << index << " made no window";
-        if (index % 50 == 0) pumpUntil([] { return false; }, std::chrono::milliseconds(1));
-    }
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    std::printf("%d opens and closes of every control in %lu ms: GDI objects %zu -> %zu, "
-                "windows %zu -> %zu, kernel handles %zu -> %zu\n",
-                kCycles, GetTickCount() - started, gdi, liveGdiObjects(), windows, processWindows(),
-                handles, processHandles());
-    EXPECT_GT(gdi, 0u) << "the count sees the shared host's objects";
-    EXPECT_EQ(liveGdiObjects(), gdi);
-    EXPECT_EQ(processWindows(), windows);
-    EXPECT_EQ(processHandles(), handles);
+    });
     ControlsTestReport seen{};
     plugin.dispatch(50, controlstest::kReportAction, sizeof seen, &seen);
     EXPECT_EQ(seen.opens, kCycles + 2);
