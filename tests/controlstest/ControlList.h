@@ -24,6 +24,10 @@ inline constexpr std::int32_t kEditorHeight = 300;
 inline constexpr std::int32_t kHandlePicture = 128; // fader-handle.bmp, 20 x 10
 inline constexpr std::int32_t kTrackPicture = 129;  // fader-track.bmp, 160 x 16
 
+// The bar slider that the Wine tests drag: 104 wide, so the pointer's fraction is
+// (x - 182) / 100 in editor coordinates.
+inline constexpr Rect kBarRect{180, 10, 284, 30};
+
 // The drop-down selector's colours and entries: a title, two entries, a separator, a greyed
 // entry and a sub-menu, whose entries are numbered after the top menu's six.
 inline constexpr Rect kDropDownRect{170, 220, 290, 240};

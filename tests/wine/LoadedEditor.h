@@ -1,6 +1,6 @@
-// A test plug-in (editortest by default) loaded from its DLL the way a host loads it: through
-// its entry point, with a host callback that counts the idle requests a tracking loop makes and
-// can look at the editor's report from inside them.
+// A test plug-in (editortest by default) loaded from its DLL the way a host loads it: through its
+// entry point, with a host callback that counts the idle requests a tracking loop makes and can
+// look at the editor's report from inside them.
 #pragma once
 
 #include "host/Abi.h"
