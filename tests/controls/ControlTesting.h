@@ -11,6 +11,7 @@
 #include "widgets/WindowFrame.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,12 @@ class RecordingListener : public ValueListener {
 public:
     explicit RecordingListener(std::vector<Seen>& log) : log(log) {}
     void onValueChange(PaintContext* context, ValueWidget* control) override {
-        log.push_back(
-            {Seen::What::change, control->getTag(), control->getValue(), context != nullptr});
+        log.push_back({Seen::What::change, control->getTag(),
+                       read ? read(*control) : control->getValue(), context != nullptr});
     }
+
+    // What the listener reads of the control; getValue unless a test says otherwise.
+    std::function<float(ValueWidget&)> read;
 
 private:
     std::vector<Seen>& log;
