@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/controlstest/ControlsTestReport.h"
+#include "widgets/Colour.h"
 #include "widgets/Geometry.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ namespace controlstest {
 
 inline constexpr std::int32_t kEditorWidth = 460;
 inline constexpr std::int32_t kEditorHeight = 300;
+
+// The panel colour of the editor's frame.
+inline constexpr Colour kPanelColour{214, 218, 200, 0};
 
 // Resource ids of the pictures in tests/resources/ (written by make_bitmaps.py).
 inline constexpr std::int32_t kHandlePicture = 128; // fader-handle.bmp, 20 x 10
