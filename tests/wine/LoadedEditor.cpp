@@ -15,9 +15,9 @@ constexpr std::int32_t kHostIdle = 3;
 
 } // namespace
 
-LoadedEditor::LoadedEditor() {
+LoadedEditor::LoadedEditor(const char* libraryName) {
     current = this;
-    library = LoadLibraryA("editortest.dll");
+    library = LoadLibraryA(libraryName);
     if (library == nullptr) return;
     const auto entry = reinterpret_cast<MainEntry>(
         reinterpret_cast<void (*)()>(GetProcAddress(library, "VSTPluginMain")));

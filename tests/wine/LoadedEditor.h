@@ -1,6 +1,6 @@
-// The editortest plug-in loaded from its DLL the way a host loads it: through its entry point,
-// with a host callback that counts the idle requests a tracking loop makes and can look at the
-// editor's report from inside them.
+// A test plug-in (editortest by default) loaded from its DLL the way a host loads it: through its
+// entry point, with a host callback that counts the idle requests a tracking loop makes and can
+// look at the editor's report from inside them.
 #pragma once
 
 #include "host/Abi.h"
@@ -15,7 +15,7 @@ namespace quorvel::wine {
 
 class LoadedEditor {
 public:
-    LoadedEditor();
+    explicit LoadedEditor(const char* libraryName = "editortest.dll");
     ~LoadedEditor();
     LoadedEditor(const LoadedEditor&) = delete;
     LoadedEditor& operator=(const LoadedEditor&) = delete;
