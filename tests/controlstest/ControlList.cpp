@@ -117,9 +117,7 @@ constexpr ControlRow kRows[] = {
      },
      rangeEnd},
     {"note toggles", kFirstToggleKey, {10, 220, 150, 280}, toggleKeys, toggleState},
-    {"entry field",
-     kEntry,
-     {170, 220, 230, 240},
+    {"entry field", kEntry, kEntryRect,
      [](const ControlSetup& s, const ControlRow& r) -> ValueWidget* {
          return new (std::nothrow) EntryField(r.rect, s.listener, r.firstTag, kWhite, kBlack);
      },

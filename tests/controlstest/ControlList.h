@@ -30,6 +30,8 @@ inline constexpr std::int32_t kTrackPicture = 129;  // fader-track.bmp, 160 x 16
 // The bar slider that the Wine tests drag: 104 wide, so the pointer's fraction is
 // (x - 182) / 100 in editor coordinates.
 inline constexpr Rect kBarRect{180, 10, 284, 30};
+// Where the entry field lies, for hosts that type into it.
+inline constexpr Rect kEntryRect{170, 220, 230, 240};
 
 // What a row's factory gets: the listener, and the pictures the editor loaded for this frame
 // (each may be null when it could not be loaded; controls retain what they keep).

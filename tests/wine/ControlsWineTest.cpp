@@ -174,6 +174,47 @@ TEST_F(ControlsWine, ArrowKeysFromTheHostStepTheFocusedSlider) {
     }
 }
 
+TEST_F(ControlsWine, ANumberTypedIntoTheEntryFieldAndEndedWithEnterReachesTheListenerOnce) {
+    if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
+    // The keys go where the X server's focus is: the host window, before the field opens.
+    ASSERT_TRUE(keyboardToHost());
+    HWND window = openAndPaint();
+    ASSERT_NE(window, nullptr);
+    plugin.dispatch(50, controlstest::kResetAction);
+    const Rect entry = controlstest::kEntryRect;
+    RECT screen{};
+    GetWindowRect(window, &screen);
+    const POINT middle{screen.left + (entry.left + entry.right) / 2,
+                       screen.top + (entry.top + entry.bottom) / 2};
+    std::atomic<HWND> field{nullptr};
+    const std::string failure = playWhilePumping(
+        [&](Steps& step) {
+            if (!step(pointerTo(middle), "pointer never reached the entry field")) return;
+            Sleep(80);
+            // The entry looks at the button when the press arrives: it is held until then.
+            step(input("mousedown 1"), "no press") &&
+                step(waitUntil([&] {
+                         field = FindWindowExA(window, nullptr, "EDIT", nullptr);
+                         return field.load() != nullptr;
+                     }),
+                     "no edit field opened") &&
+                step(input("mouseup 1"), "no release") && step(input("type 64"), "no typing") &&
+                step(input("key Return"), "no Enter") &&
+                step(waitUntil([&] { return !IsWindow(field.load()); }),
+                     "Enter did not close the field");
+        },
+        "mouseup 1 keyup Return");
+    ASSERT_EQ(failure, "");
+
+    const std::vector<ControlEvent> seen = events();
+    ASSERT_EQ(seen.size(), 1u) << "the listener is told once, without edits around it";
+    EXPECT_EQ(seen[0].kind, ControlEvent::change);
+    EXPECT_EQ(seen[0].tag, controlstest::kEntry);
+    EXPECT_FLOAT_EQ(seen[0].value, 64 * 0.007874016f);
+    EXPECT_EQ(seen[0].withContext, 1);
+    EXPECT_STREQ(report()->entryText, "64");
+}
+
 TEST(ControlsLeaks, AThousandOpensAndClosesOfEveryControlLeaveNoGdiObjectWindowOrHandle) {
     constexpr int kCycles = 1000;
     LoadedEditor plugin("controlstest.dll");
