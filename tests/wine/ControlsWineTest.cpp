@@ -82,6 +82,32 @@ protected:
         return waitUntil([&] { return closeTo(lastValue.load(), wanted); });
     }
 
+    // A real press on the entry field, held until the field is open; answers the field.
+    HWND openEntryField(HWND window) {
+        RECT screen{};
+        GetWindowRect(window, &screen);
+        const Rect entry = controlstest::kEntryRect;
+        const POINT middle{screen.left + (entry.left + entry.right) / 2,
+                           screen.top + (entry.top + entry.bottom) / 2};
+        std::atomic<HWND> field{nullptr};
+        const std::string failure = playWhilePumping(
+            [&](Steps& step) {
+                if (!step(pointerTo(middle), "pointer never reached the entry field")) return;
+                Sleep(80);
+                // The entry looks at the button when the press arrives: held until then.
+                step(input("mousedown 1"), "no press") &&
+                    step(waitUntil([&] {
+                             field = FindWindowExA(window, nullptr, "EDIT", nullptr);
+                             return field.load() != nullptr;
+                         }),
+                         "no edit field opened") &&
+                    step(input("mouseup 1"), "no release");
+            },
+            "mouseup 1");
+        EXPECT_EQ(failure, "");
+        return field.load();
+    }
+
     LoadedEditor plugin{"controlstest.dll"};
     HostWindow* host = nullptr;
     std::atomic<float> lastValue{-1.0f};
@@ -181,29 +207,14 @@ TEST_F(ControlsWine, ANumberTypedIntoTheEntryFieldAndEndedWithEnterReachesTheLis
     HWND window = openAndPaint();
     ASSERT_NE(window, nullptr);
     plugin.dispatch(50, controlstest::kResetAction);
-    const Rect entry = controlstest::kEntryRect;
-    RECT screen{};
-    GetWindowRect(window, &screen);
-    const POINT middle{screen.left + (entry.left + entry.right) / 2,
-                       screen.top + (entry.top + entry.bottom) / 2};
-    std::atomic<HWND> field{nullptr};
+    HWND field = openEntryField(window);
+    ASSERT_NE(field, nullptr);
     const std::string failure = playWhilePumping(
         [&](Steps& step) {
-            if (!step(pointerTo(middle), "pointer never reached the entry field")) return;
-            Sleep(80);
-            // The entry looks at the button when the press arrives: it is held until then.
-            step(input("mousedown 1"), "no press") &&
-                step(waitUntil([&] {
-                         field = FindWindowExA(window, nullptr, "EDIT", nullptr);
-                         return field.load() != nullptr;
-                     }),
-                     "no edit field opened") &&
-                step(input("mouseup 1"), "no release") && step(input("type 64"), "no typing") &&
-                step(input("key Return"), "no Enter") &&
-                step(waitUntil([&] { return !IsWindow(field.load()); }),
-                     "Enter did not close the field");
+            step(input("type 64"), "no typing") && step(input("key Return"), "no Enter") &&
+                step(waitUntil([&] { return !IsWindow(field); }), "Enter did not close the field");
         },
-        "mouseup 1 keyup Return");
+        "keyup Return");
     ASSERT_EQ(failure, "");
 
     const std::vector<ControlEvent> seen = events();
@@ -213,6 +224,26 @@ TEST_F(ControlsWine, ANumberTypedIntoTheEntryFieldAndEndedWithEnterReachesTheLis
     EXPECT_FLOAT_EQ(seen[0].value, 64 * 0.007874016f);
     EXPECT_EQ(seen[0].withContext, 1);
     EXPECT_STREQ(report()->entryText, "64");
+}
+
+TEST_F(ControlsWine, AnEditLeftOpenWhenTheEditorClosesReachesTheListener) {
+    if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
+    ASSERT_TRUE(keyboardToHost());
+    HWND window = openAndPaint();
+    ASSERT_NE(window, nullptr);
+    plugin.dispatch(50, controlstest::kResetAction);
+    HWND field = openEntryField(window);
+    ASSERT_NE(field, nullptr);
+    SendMessageA(field, WM_CHAR, '9', 0);
+    SendMessageA(field, WM_CHAR, '9', 0);
+    plugin.close();
+    EXPECT_FALSE(IsWindow(field));
+    const std::vector<ControlEvent> seen = events();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].tag, controlstest::kEntry);
+    EXPECT_FLOAT_EQ(seen[0].value, 99 * 0.007874016f);
+    EXPECT_EQ(seen[0].withContext, 1);
+    EXPECT_STREQ(report()->entryText, "99");
 }
 
 TEST(ControlsLeaks, AThousandOpensAndClosesOfEveryControlLeaveNoGdiObjectWindowOrHandle) {
