@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -82,8 +83,14 @@ protected:
         return waitUntil([&] { return closeTo(lastValue.load(), wanted); });
     }
 
-    // A real press on the entry field, held until the field is open; answers the field.
-    HWND openEntryField(HWND window) {
+    // Opens the editor and the entry field in it through a real press, held until the field
+    // is open, with a fresh report; answers the field (null when it did not open). The keys go
+    // where the X server's focus is: the host window, given it before the field opens.
+    HWND openEntryField() {
+        if (!keyboardToHost()) return nullptr;
+        HWND window = openAndPaint();
+        if (window == nullptr) return nullptr;
+        plugin.dispatch(50, controlstest::kResetAction);
         RECT screen{};
         GetWindowRect(window, &screen);
         const Rect entry = controlstest::kEntryRect;
@@ -106,6 +113,16 @@ protected:
             "mouseup 1");
         EXPECT_EQ(failure, "");
         return field.load();
+    }
+    // The listener heard the number typed into the entry field, once, with a context.
+    void expectOneEntryChange(const char* typed) {
+        const std::vector<ControlEvent> seen = events();
+        ASSERT_EQ(seen.size(), 1u) << "the listener is told once, without edits around it";
+        EXPECT_EQ(seen[0].kind, ControlEvent::change);
+        EXPECT_EQ(seen[0].tag, controlstest::kEntry);
+        EXPECT_FLOAT_EQ(seen[0].value, static_cast<float>(std::atoi(typed)) * 0.007874016f);
+        EXPECT_EQ(seen[0].withContext, 1);
+        EXPECT_STREQ(report()->entryText, typed);
     }
 
     LoadedEditor plugin{"controlstest.dll"};
@@ -202,12 +219,7 @@ TEST_F(ControlsWine, ArrowKeysFromTheHostStepTheFocusedSlider) {
 
 TEST_F(ControlsWine, ANumberTypedIntoTheEntryFieldAndEndedWithEnterReachesTheListenerOnce) {
     if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
-    // The keys go where the X server's focus is: the host window, before the field opens.
-    ASSERT_TRUE(keyboardToHost());
-    HWND window = openAndPaint();
-    ASSERT_NE(window, nullptr);
-    plugin.dispatch(50, controlstest::kResetAction);
-    HWND field = openEntryField(window);
+    HWND field = openEntryField();
     ASSERT_NE(field, nullptr);
     const std::string failure = playWhilePumping(
         [&](Steps& step) {
@@ -216,34 +228,18 @@ TEST_F(ControlsWine, ANumberTypedIntoTheEntryFieldAndEndedWithEnterReachesTheLis
         },
         "keyup Return");
     ASSERT_EQ(failure, "");
-
-    const std::vector<ControlEvent> seen = events();
-    ASSERT_EQ(seen.size(), 1u) << "the listener is told once, without edits around it";
-    EXPECT_EQ(seen[0].kind, ControlEvent::change);
-    EXPECT_EQ(seen[0].tag, controlstest::kEntry);
-    EXPECT_FLOAT_EQ(seen[0].value, 64 * 0.007874016f);
-    EXPECT_EQ(seen[0].withContext, 1);
-    EXPECT_STREQ(report()->entryText, "64");
+    expectOneEntryChange("64");
 }
 
 TEST_F(ControlsWine, AnEditLeftOpenWhenTheEditorClosesReachesTheListener) {
     if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
-    ASSERT_TRUE(keyboardToHost());
-    HWND window = openAndPaint();
-    ASSERT_NE(window, nullptr);
-    plugin.dispatch(50, controlstest::kResetAction);
-    HWND field = openEntryField(window);
+    HWND field = openEntryField();
     ASSERT_NE(field, nullptr);
     SendMessageA(field, WM_CHAR, '9', 0);
     SendMessageA(field, WM_CHAR, '9', 0);
     plugin.close();
     EXPECT_FALSE(IsWindow(field));
-    const std::vector<ControlEvent> seen = events();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].tag, controlstest::kEntry);
-    EXPECT_FLOAT_EQ(seen[0].value, 99 * 0.007874016f);
-    EXPECT_EQ(seen[0].withContext, 1);
-    EXPECT_STREQ(report()->entryText, "99");
+    expectOneEntryChange("99");
 }
 
 TEST(ControlsLeaks, AThousandOpensAndClosesOfEveryControlLeaveNoGdiObjectWindowOrHandle) {
