@@ -1,5 +1,6 @@
 #include "controls/BarGeometry.h"
 
+#include "controls/ControlSize.h"
 #include "controls/FaderControl.h"
 #include "host/Conversions.h"
 
@@ -19,8 +20,11 @@ double originFraction(std::int32_t style, float value) {
     return (style & (kLeft | kTop)) != 0 ? value : 1.0 - value;
 }
 
+// Values are not forced into 0 to 1, so a share may lie far outside the box; limited well inside
+// the coordinate range, the pixel sums after it cannot overflow.
 std::int32_t part(std::int32_t length, double fraction) {
-    return truncateToInt32(length * fraction);
+    constexpr std::int32_t kFarOutside = 1 << 30;
+    return truncateInRange(length * fraction, -kFarOutside, kFarOutside, 0);
 }
 
 // The table shared by the plain and the remainder bar; u is where an origin-right bar starts.
@@ -49,18 +53,24 @@ std::optional<Rect> originBar(std::int32_t style, std::int32_t w, std::int32_t h
 
 std::optional<Rect> barRect(std::int32_t style, std::int32_t width, std::int32_t height,
                             float value) {
+    width = usableSide(width);
+    height = usableSide(height);
     const double f = originFraction(style, value);
     return originBar(style, width, height, f, part(width - 2, f));
 }
 
 std::optional<Rect> remainderBarRect(std::int32_t style, std::int32_t width, std::int32_t height,
                                      float value) {
+    width = usableSide(width);
+    height = usableSide(height);
     const double f = originFraction(style, value);
     return originBar(style, width, height, f, part(width - 2, value));
 }
 
 std::optional<Rect> centredBarRect(std::int32_t style, std::int32_t width, std::int32_t height,
                                    float value) {
+    width = usableSide(width);
+    height = usableSide(height);
     const double f = (style & kHorizontal) != 0 ? value : 1.0 - value;
     const std::int32_t w = width - 2;
     const std::int32_t h = height - 2;

@@ -1,6 +1,7 @@
 #include "controls/BarSlider.h"
 
 #include "controls/BarGeometry.h"
+#include "controls/ControlSize.h"
 #include "controls/DragTracking.h"
 #include "widgets/MemoryPaintContext.h"
 
@@ -24,7 +25,7 @@ void BarSlider::setup(const Rect& size, ValueListener* newListener, std::int32_t
     takeHandleSize();
     controlWidth = size.width();
     controlHeight = size.height();
-    minPos = -(isHorizontal() ? size.left : size.top);
+    minPos = wrappingSubtract(0, isHorizontal() ? size.left : size.top);
     travel = 0;
     setHandleOffset({0, 0});
     zoomFactor = 10.0f;
@@ -49,8 +50,8 @@ bool BarSlider::invertsPointer() const {
 
 void BarSlider::draw(PaintContext* context) {
     if (context == nullptr || offscreen == nullptr) return;
-    const std::int32_t w = sizeRect.width();
-    const std::int32_t h = sizeRect.height();
+    const std::int32_t w = usableSide(sizeRect.width());
+    const std::int32_t h = usableSide(sizeRect.height());
     offscreen->setFillColour(backgroundColour);
     offscreen->fillRect({0, 0, w, h});
     offscreen->setFrameColour(frameColour);
@@ -71,11 +72,11 @@ void BarSlider::mouseDown(PaintContext* context, Point point) {
     beginGesture();
     trackLeftButton(*this, *context, point, [&](std::int32_t state, Point where) {
         fine.follow(state, getValue());
-        const double share =
-            isHorizontal()
-                ? fractionOf(static_cast<double>(where.h) - sizeRect.left - 2, sizeRect.width() - 4)
-                : fractionOf(static_cast<double>(where.v) - sizeRect.top - 2,
-                             sizeRect.height() - 4);
+        const double share = isHorizontal()
+                                 ? fractionOf(static_cast<double>(where.h) - sizeRect.left - 2,
+                                              sizeRect.width() - 4.0)
+                                 : fractionOf(static_cast<double>(where.v) - sizeRect.top - 2,
+                                              sizeRect.height() - 4.0);
         takeValue(context, fine.apply(state, invertsPointer() ? 1.0 - share : share, zoomFactor));
     });
     endGesture();

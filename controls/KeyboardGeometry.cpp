@@ -1,5 +1,6 @@
 #include "controls/KeyboardGeometry.h"
 
+#include "controls/ControlSize.h"
 #include "host/Conversions.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ std::int32_t noteToKeyPosition(std::int32_t note, std::int32_t octaves) {
 }
 
 KeyGeometry drawnKeys(std::int32_t octaves, std::int32_t width, std::int32_t height) {
+    width = usableSide(width);
+    height = usableSide(height);
     KeyGeometry keys;
     keys.whiteCount = whiteKeyCount(octaves);
     keys.keyWidth = nearestWhole(static_cast<double>(width) / keys.whiteCount);
@@ -63,6 +66,8 @@ KeyGeometry drawnKeys(std::int32_t octaves, std::int32_t width, std::int32_t hei
 }
 
 KeyGeometry pressedKeys(std::int32_t octaves, std::int32_t width, std::int32_t height) {
+    width = usableSide(width);
+    height = usableSide(height);
     KeyGeometry keys;
     keys.whiteCount = whiteKeyCount(octaves);
     keys.keyWidth = width / keys.whiteCount;

@@ -1,5 +1,6 @@
 #include "controls/KeyboardView.h"
 
+#include "controls/ControlSize.h"
 #include "widgets/MemoryPaintContext.h"
 
 namespace quorvel {
@@ -33,8 +34,8 @@ void KeyboardView::setColours(Colour markedWhite, Colour markedBlack, Colour lin
 
 void KeyboardView::drawKeys(const KeyStates* states) {
     if (offscreen == nullptr) return;
-    const std::int32_t width = sizeRect.width();
-    const std::int32_t height = sizeRect.height();
+    const std::int32_t width = usableSide(sizeRect.width());
+    const std::int32_t height = usableSide(sizeRect.height());
     const auto marked = [states](std::int32_t position) {
         return states != nullptr && (*states)[position].load(std::memory_order_relaxed) != 0;
     };

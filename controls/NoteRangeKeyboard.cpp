@@ -53,17 +53,21 @@ bool NoteRangeKeyboard::attached(WindowFrame* parent) {
 void NoteRangeKeyboard::mouseDown(PaintContext* context, Point point) {
     if (!isMouseEnabled() || context == nullptr) return;
     if ((context->getButtons() & buttons::kLeft) == 0) return;
-    const std::int32_t travel = sizeRect.width() - 4;
-    const std::int32_t start = sizeRect.left + 2;
-    const std::int32_t lowX = truncateToInt32(static_cast<double>(travel) * getLow()) + start;
-    const std::int32_t highX = truncateToInt32(static_cast<double>(travel) * getHigh()) + start;
+    // Ends and pixels in 64 bits: the ends are stored as given, however large.
+    const double travel = sizeRect.width() - 4.0;
+    const double start = sizeRect.left + 2.0;
+    const auto pixel = [&](float end) {
+        return static_cast<std::int64_t>(truncateToInt32(travel * end)) + sizeRect.left + 2;
+    };
+    const std::int64_t lowX = pixel(getLow());
+    const std::int64_t highX = pixel(getHigh());
     // The end nearer the press; half-way between them goes to the end on the left.
     const bool high =
         lowX < highX ? point.h > highX + (lowX - highX) / 2 : point.h < lowX + (highX - lowX) / 2;
     setTag(high ? highTag : lowTag);
     beginGesture();
     trackLeftButton(*this, *context, point, [&](std::int32_t, Point where) {
-        const double share = fractionOf(static_cast<double>(where.h) - start, travel);
+        const double share = fractionOf(where.h - start, travel);
         if (std::isnan(share)) return;
         const float end = static_cast<float>(std::clamp(share, 0.0, 1.0));
         if (high) {

@@ -32,8 +32,8 @@ float NoteToggleKeyboard::getKeyState(std::int32_t position) const {
 std::int32_t NoteToggleKeyboard::keyAt(Point point) const {
     const KeyGeometry keys = pressedKeys(octaveCount, sizeRect.width(), sizeRect.height());
     const auto shifted = [this](Rect key) {
-        return Rect{key.left + sizeRect.left, key.top + sizeRect.top, key.right + sizeRect.left,
-                    key.bottom + sizeRect.top};
+        return Rect{wrappingAdd(key.left, sizeRect.left), wrappingAdd(key.top, sizeRect.top),
+                    wrappingAdd(key.right, sizeRect.left), wrappingAdd(key.bottom, sizeRect.top)};
     };
     // Black keys lie on top of the white ones.
     std::int32_t found = -1;

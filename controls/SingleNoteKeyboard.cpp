@@ -72,7 +72,7 @@ void SingleNoteKeyboard::mouseDown(PaintContext* context, Point point) {
     beginGesture();
     trackLeftButton(*this, *context, point, [&](std::int32_t, Point where) {
         takeValue(context, fractionOf(static_cast<double>(where.h) - sizeRect.left - 2,
-                                      sizeRect.width() - 4));
+                                      sizeRect.width() - 4.0));
     });
     endGesture();
 }
