@@ -73,6 +73,11 @@ public:
     bool dropEnabled() const { return dropRegistered; }
     std::int32_t capacity() const { return slots; }
 
+protected:
+    // For frames that draw their own background: the window now shows a painted frame, so idle
+    // redraws may start.
+    void markPainted() { paintPending = false; }
+
 private:
     // What the child window reports.
     void paint(gui::Surface surface, const gui::Box& damaged) override;

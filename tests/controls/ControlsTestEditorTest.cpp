@@ -57,11 +57,16 @@ TEST_F(ControlsTestEditorTest, ShowsEveryControlAndReportsWhatItsListenerHears) 
     openAndPaint();
     const auto rows = controlstest::controlRows();
     EXPECT_EQ(report().controls, std::ssize(rows));
-    // Every control drew something of its own inside its rectangle.
+    // Every control drew something of its own inside its rectangle, on the frame's panel.
     const soft::Image& pixels = *soft::windowPixels(window());
+    const gui::Rgb panel = toRgb(controlstest::kPanelColour);
+    EXPECT_EQ(pixels.rgb(0, 0), panel);
     for (const controlstest::ControlRow& row : rows) {
-        const gui::Rgb corner = pixels.rgb(row.rect.left + 1, row.rect.top + 1);
-        EXPECT_NE(corner, soft::kWindowBackground) << row.name;
+        bool drawn = false;
+        for (std::int32_t y = row.rect.top; y < row.rect.bottom && !drawn; ++y)
+            for (std::int32_t x = row.rect.left; x < row.rect.right && !drawn; ++x)
+                drawn = pixels.rgb(x, y) != panel;
+        EXPECT_TRUE(drawn) << row.name;
     }
     // A drag on the bar, a click on the toggle keyboard's C# and on the range keyboard's right
     // end, each with the value the listener read.
@@ -129,6 +134,60 @@ TEST_F(ControlsTestEditorTest, TheDropDownReportsChoicesOfItsOwnAndOfItsSubMenu)
     EXPECT_EQ(seen.events[1].withContext, 1);
     EXPECT_EQ(soft::liveMenus(), 0);
     dispatch(15);
+}
+
+TEST_F(ControlsTestEditorTest, ANumberTypedIntoTheEntryFieldReachesTheListenerOnce) {
+    openAndPaint();
+    const Point entry = inside(controlstest::kEntry, 10, 10);
+    soft::play(window(), {soft::press(entry.h, entry.v), soft::release()});
+    ASSERT_EQ(soft::liveEditFields().size(), 1u);
+    soft::typeText(soft::liveEditFields().front(), "64");
+    soft::pressEnter(soft::liveEditFields().front());
+    controlstest::ControlsTestReport seen = report();
+    ASSERT_EQ(seen.eventCount, 1);
+    EXPECT_EQ(seen.events[0].kind, ControlEvent::change);
+    EXPECT_EQ(seen.events[0].tag, controlstest::kEntry);
+    EXPECT_FLOAT_EQ(seen.events[0].value, 64 * 0.007874016f);
+    EXPECT_EQ(seen.events[0].withContext, 1);
+    EXPECT_STREQ(seen.entryText, "64");
+    // The display beside it shows the new value at the next idle.
+    const Rect display = controlstest::rowOfTag(controlstest::kDisplay)->rect;
+    const auto displayPixels = [&] {
+        std::vector<gui::Rgb> shown;
+        const soft::Image& pixels = *soft::windowPixels(window());
+        for (std::int32_t y = display.top; y <= display.bottom; ++y)
+            for (std::int32_t x = display.left; x <= display.right; ++x)
+                shown.push_back(pixels.rgb(x, y));
+        return shown;
+    };
+    const std::vector<gui::Rgb> before = displayPixels();
+    dispatch(19);
+    EXPECT_NE(displayPixels(), before);
+
+    // Typed and left open when the editor closes: committed as by Enter.
+    soft::play(window(), {soft::press(entry.h, entry.v), soft::release()});
+    soft::typeText(soft::liveEditFields().front(), "100");
+    dispatch(15);
+    seen = report();
+    ASSERT_EQ(seen.eventCount, 2);
+    EXPECT_FLOAT_EQ(seen.events[1].value, 100 * 0.007874016f);
+    EXPECT_STREQ(seen.entryText, "100");
+    EXPECT_TRUE(soft::liveEditFields().empty());
+}
+
+TEST_F(ControlsTestEditorTest, AThousandEditsLeftOpenAtCloseLeakNothing) {
+    const Point entry = inside(controlstest::kEntry, 10, 10);
+    const auto cycle = [&](std::int32_t i) {
+        openAndPaint();
+        soft::setKeyDown(gui::Key::leftButton, true);
+        soft::deliverPress(window(), {entry.h, entry.v});
+        soft::setKeyDown(gui::Key::leftButton, false);
+        soft::typeText(soft::liveEditFields().front(), i % 2 == 0 ? "12" : "0");
+        dispatch(15);
+    };
+    expectCyclesLeakNothing(cycle, 1000);
+    EXPECT_TRUE(soft::liveEditFields().empty());
+    EXPECT_EQ(report().eventCount, 505) << "only the changed texts were told";
 }
 
 } // namespace

@@ -3,13 +3,17 @@
 #include "controls/BarSlider.h"
 #include "controls/CentredBarSlider.h"
 #include "controls/DropDownSelector.h"
+#include "controls/EntryField.h"
 #include "controls/FaderControl.h"
 #include "controls/NoteRangeKeyboard.h"
 #include "controls/NoteToggleKeyboard.h"
 #include "controls/RemainderBarSlider.h"
 #include "controls/SingleNoteKeyboard.h"
+#include "controls/TextLabel.h"
+#include "controls/ValueDisplay.h"
 
 #include <array>
+#include <cstdlib>
 #include <new>
 
 namespace quorvel::controlstest {
@@ -67,6 +71,13 @@ ValueWidget* dropDown(const ControlSetup& setup, const ControlRow& row) {
 
 float toggleState(ValueWidget& control, std::int32_t tag) {
     return static_cast<NoteToggleKeyboard&>(control).getKeyState(tag - kFirstToggleKey);
+}
+
+// The number typed into the entry, as the editors store a MIDI value: n / 127.
+float typedNumber(ValueWidget& control, std::int32_t) {
+    char text[kTextCapacity];
+    static_cast<TextEntry&>(control).getText(text);
+    return static_cast<float>(std::strtol(text, nullptr, 10)) * 0.007874016f;
 }
 
 float rangeEnd(ValueWidget& control, std::int32_t tag) {
@@ -127,6 +138,29 @@ constexpr ControlRow kRows[] = {
      },
      rangeEnd},
     {"note toggles", kFirstToggleKey, {10, 220, 150, 280}, toggleKeys, toggleState},
+    {"entry field", kEntry, kEntryRect,
+     [](const ControlSetup& s, const ControlRow& r) -> ValueWidget* {
+         return new (std::nothrow) EntryField(r.rect, s.listener, r.firstTag, kWhite, kBlack);
+     },
+     typedNumber},
+    {"value display",
+     kDisplay,
+     {250, 220, 310, 240},
+     [](const ControlSetup&, const ControlRow& r) -> ValueWidget* {
+         auto* display = new (std::nothrow) ValueDisplay(r.rect, nullptr, 0);
+         if (display != nullptr) display->setTag(r.firstTag);
+         return display;
+     },
+     nullptr},
+    {"label",
+     kLabel,
+     {170, 250, 300, 270},
+     [](const ControlSetup&, const ControlRow& r) -> ValueWidget* {
+         auto* label = new (std::nothrow) TextLabel(r.rect, "Entry and display", kBlack);
+         if (label != nullptr) label->setTag(r.firstTag);
+         return label;
+     },
+     nullptr},
     {"drop-down selector", kDropDown, kDropDownRect, dropDown, nullptr},
 };
 

@@ -20,6 +20,9 @@ namespace controlstest {
 inline constexpr std::int32_t kEditorWidth = 460;
 inline constexpr std::int32_t kEditorHeight = 300;
 
+// The panel colour of the editor's frame.
+inline constexpr Colour kPanelColour{214, 218, 200, 0};
+
 // Resource ids of the pictures in tests/resources/ (written by make_bitmaps.py).
 inline constexpr std::int32_t kHandlePicture = 128; // fader-handle.bmp, 20 x 10
 inline constexpr std::int32_t kTrackPicture = 129;  // fader-track.bmp, 160 x 16
@@ -27,10 +30,12 @@ inline constexpr std::int32_t kTrackPicture = 129;  // fader-track.bmp, 160 x 16
 // The bar slider that the Wine tests drag: 104 wide, so the pointer's fraction is
 // (x - 182) / 100 in editor coordinates.
 inline constexpr Rect kBarRect{180, 10, 284, 30};
+// Where the entry field lies, for hosts that type into it.
+inline constexpr Rect kEntryRect{170, 220, 230, 240};
 
 // The drop-down selector's colours and entries: a title, two entries, a separator, a greyed
 // entry and a sub-menu, whose entries are numbered after the top menu's six.
-inline constexpr Rect kDropDownRect{170, 220, 290, 240};
+inline constexpr Rect kDropDownRect{360, 10, 450, 30};
 inline constexpr Colour kDropDownBox{230, 225, 200, 0};
 inline constexpr Colour kDropDownInk{40, 30, 90, 0};
 inline constexpr const char* kDropDownEntries[] = {"-TScales", "Major", "Minor", "-", "-GLocked"};

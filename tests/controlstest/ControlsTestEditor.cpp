@@ -1,9 +1,10 @@
 #include "tests/controlstest/ControlsTestEditor.h"
 
-#include "controls/ValueWidget.h"
+#include "controls/ColouredFrame.h"
+#include "controls/EntryField.h"
+#include "controls/ValueDisplay.h"
 #include "tests/controlstest/ControlList.h"
 #include "widgets/Picture.h"
-#include "widgets/WindowFrame.h"
 
 #include <new>
 
@@ -23,8 +24,9 @@ ControlsTestEditor::~ControlsTestEditor() {
 IntPtr ControlsTestEditor::open(void* parentWindow) {
     close();
     GuiEditor::open(parentWindow);
-    frame = new (std::nothrow) WindowFrame(
-        {0, 0, controlstest::kEditorWidth, controlstest::kEditorHeight}, parentWindow, this);
+    frame = new (std::nothrow)
+        ColouredFrame({0, 0, controlstest::kEditorWidth, controlstest::kEditorHeight}, parentWindow,
+                      this, controlstest::kPanelColour);
     if (frame == nullptr) return 0;
     ++testEffect->report().opens;
     build();
@@ -51,6 +53,15 @@ void ControlsTestEditor::build() {
     if (track != nullptr) track->release();
 }
 
+ValueWidget* ControlsTestEditor::findControl(std::int32_t tag) const {
+    if (frame == nullptr) return nullptr;
+    for (std::int32_t i = 0; i < frame->widgetCount(); ++i) {
+        auto* control = static_cast<ValueWidget*>(frame->widgetAt(i));
+        if (control->getTag() == tag) return control;
+    }
+    return nullptr;
+}
+
 void ControlsTestEditor::close() {
     destroyFrame();
 }
@@ -63,6 +74,14 @@ void ControlsTestEditor::onValueChange(PaintContext* context, ValueWidget* contr
         row != nullptr && row->read != nullptr ? row->read(*control, tag) : control->getValue();
     testEffect->recordEvent({ControlEvent::change, tag, value, context != nullptr ? 1 : 0});
     testEffect->applyParameterAndNotify(tag, value);
+    if (tag == controlstest::kEntry) {
+        auto* entry = static_cast<EntryField*>(control);
+        char* text = testEffect->report().entryText;
+        entry->getText(text, sizeof testEffect->report().entryText);
+        // The display beside it shows the number the entry gave, as an editor's read-out does.
+        if (auto* display = static_cast<ValueDisplay*>(findControl(controlstest::kDisplay)))
+            display->setValue(value);
+    }
 }
 
 } // namespace quorvel

@@ -22,6 +22,8 @@ public:
 
 private:
     void build();
+    // The control of the current frame with that tag; null when there is none.
+    ValueWidget* findControl(std::int32_t tag) const;
 
     ControlsTestEffect* testEffect;
 };

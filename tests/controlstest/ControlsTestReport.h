@@ -28,6 +28,9 @@ enum Tag : std::int32_t {
     kRangeHigh,
     kFirstToggleKey,
     kLastToggleKey = kFirstToggleKey + 11,
+    kEntry,
+    kDisplay,       // shows the entry's value; reports nothing
+    kLabel,         // reports nothing
     kDropDown,      // the selector's own entries
     kDropDownModes, // its sub-menu's
     kTagCount
@@ -48,6 +51,7 @@ struct ControlsTestReport {
     std::int32_t controls;   // controls in the last frame built
     std::int32_t eventCount; // every event seen; the first kEventCapacity are kept
     ControlEvent events[kEventCapacity];
+    char entryText[256]; // what getText gave at the entry field's last change
 };
 
 } // namespace quorvel::controlstest

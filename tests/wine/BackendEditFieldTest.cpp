@@ -152,6 +152,22 @@ TEST_F(BackendEditField, KeepsItsTextWhenItGoesWithItsParent) {
     field = nullptr;
 }
 
+TEST_F(BackendEditField, RealTypingEndedWithEnterReachesTheClientOnce) {
+    if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
+    recorder.destroyOnEnd = true;
+    ASSERT_TRUE(keyboardToHost());
+    ASSERT_NE(open("0"), nullptr);
+    const std::string failure = playWhilePumping(
+        [&](Steps& step) {
+            step(input("type 315"), "no typing") && step(input("key Return"), "no Enter") &&
+                step(waitUntil([&] { return !recorder.ended.empty(); }), "the edit never ended");
+        },
+        "keyup Return");
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(recorder.ended, std::vector<std::string>{"315"});
+    field = nullptr; // the recorder destroyed it
+}
+
 TEST_F(BackendEditField, NeedsALiveParent) {
     EXPECT_EQ(gui::createEditField(nullptr, kBox, "1", {}, &recorder), nullptr);
     char text[4] = "abc";

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,48 @@ protected:
     }
     bool valueReaches(float wanted) {
         return waitUntil([&] { return closeTo(lastValue.load(), wanted); });
+    }
+
+    // Opens the editor and the entry field in it through a real press, held until the field
+    // is open, with a fresh report; answers the field (null when it did not open). The keys go
+    // where the X server's focus is: the host window, given it before the field opens.
+    HWND openEntryField() {
+        if (!keyboardToHost()) return nullptr;
+        HWND window = openAndPaint();
+        if (window == nullptr) return nullptr;
+        plugin.dispatch(50, controlstest::kResetAction);
+        RECT screen{};
+        GetWindowRect(window, &screen);
+        const Rect entry = controlstest::kEntryRect;
+        const POINT middle{screen.left + (entry.left + entry.right) / 2,
+                           screen.top + (entry.top + entry.bottom) / 2};
+        std::atomic<HWND> field{nullptr};
+        const std::string failure = playWhilePumping(
+            [&](Steps& step) {
+                if (!step(pointerTo(middle), "pointer never reached the entry field")) return;
+                Sleep(80);
+                // The entry looks at the button when the press arrives: held until then.
+                step(input("mousedown 1"), "no press") &&
+                    step(waitUntil([&] {
+                             field = FindWindowExA(window, nullptr, "EDIT", nullptr);
+                             return field.load() != nullptr;
+                         }),
+                         "no edit field opened") &&
+                    step(input("mouseup 1"), "no release");
+            },
+            "mouseup 1");
+        EXPECT_EQ(failure, "");
+        return field.load();
+    }
+    // The listener heard the number typed into the entry field, once, with a context.
+    void expectOneEntryChange(const char* typed) {
+        const std::vector<ControlEvent> seen = events();
+        ASSERT_EQ(seen.size(), 1u) << "the listener is told once, without edits around it";
+        EXPECT_EQ(seen[0].kind, ControlEvent::change);
+        EXPECT_EQ(seen[0].tag, controlstest::kEntry);
+        EXPECT_FLOAT_EQ(seen[0].value, static_cast<float>(std::atoi(typed)) * 0.007874016f);
+        EXPECT_EQ(seen[0].withContext, 1);
+        EXPECT_STREQ(report()->entryText, typed);
     }
 
     LoadedEditor plugin{"controlstest.dll"};
@@ -172,6 +215,31 @@ TEST_F(ControlsWine, ArrowKeysFromTheHostStepTheFocusedSlider) {
         EXPECT_NEAR(seen[i].value, expected[i], 1e-6f);
         EXPECT_EQ(seen[i].withContext, 0) << "keys pass no context";
     }
+}
+
+TEST_F(ControlsWine, ANumberTypedIntoTheEntryFieldAndEndedWithEnterReachesTheListenerOnce) {
+    if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
+    HWND field = openEntryField();
+    ASSERT_NE(field, nullptr);
+    const std::string failure = playWhilePumping(
+        [&](Steps& step) {
+            step(input("type 64"), "no typing") && step(input("key Return"), "no Enter") &&
+                step(waitUntil([&] { return !IsWindow(field); }), "Enter did not close the field");
+        },
+        "keyup Return");
+    ASSERT_EQ(failure, "");
+    expectOneEntryChange("64");
+}
+
+TEST_F(ControlsWine, AnEditLeftOpenWhenTheEditorClosesReachesTheListener) {
+    if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
+    HWND field = openEntryField();
+    ASSERT_NE(field, nullptr);
+    SendMessageA(field, WM_CHAR, '9', 0);
+    SendMessageA(field, WM_CHAR, '9', 0);
+    plugin.close();
+    EXPECT_FALSE(IsWindow(field));
+    expectOneEntryChange("99");
 }
 
 TEST(ControlsLeaks, AThousandOpensAndClosesOfEveryControlLeaveNoGdiObjectWindowOrHandle) {
