@@ -142,10 +142,26 @@ public:
     // Files (kind 0: count names) or text (kind 1: names[0] holds count bytes) dropped at point.
     virtual bool dropped(const char* const* names, std::int32_t count, std::int32_t kind,
                          Pos point) = 0;
+    // Owner-drawn items of a popup menu this window owns, with the text they were appended
+    // with: measure one in surface (a temporary surface of the window), or draw one into surface
+    // at box (right and bottom edges excluded). state holds menu::kState bits. False when the
+    // client does not draw menu items.
+    virtual bool measureMenuItem(Surface surface, const char* text, std::int32_t& width,
+                                 std::int32_t& height);
+    virtual bool drawMenuItem(Surface surface, const char* text, std::int32_t command,
+                              std::uint32_t state, const Box& box);
 
 protected:
     ~WindowClient() = default;
 };
+
+inline bool WindowClient::measureMenuItem(Surface, const char*, std::int32_t&, std::int32_t&) {
+    return false;
+}
+inline bool WindowClient::drawMenuItem(Surface, const char*, std::int32_t, std::uint32_t,
+                                       const Box&) {
+    return false;
+}
 
 // Window classes are named by their users; a registration error is reported as false.
 bool registerWindowClass(const char* name);
@@ -178,36 +194,67 @@ std::uint32_t doubleClickTime();
 std::uint32_t tickCount(); // milliseconds, wrapping at 2^32
 void sleepMilliseconds(std::uint32_t milliseconds);
 
-// ---- Popup menus and edit fields (used by the controls) -------------------------------------
+// ---- Popup menus (used by the choice menus) ----------------------------------------------------
 
 namespace menu {
-inline constexpr std::uint32_t kChecked = 1;
-inline constexpr std::uint32_t kDisabled = 2;
-inline constexpr std::uint32_t kSeparator = 4;
-inline constexpr std::uint32_t kOwnerDrawn = 8;   // the window's client measures and draws it
-inline constexpr std::uint32_t kColumnBreak = 16; // starts a new column
+// Item flags.
+inline constexpr std::uint32_t kGreyed = 0x1;       // shown grey, cannot be chosen
+inline constexpr std::uint32_t kDisabled = 0x2;     // cannot be chosen
+inline constexpr std::uint32_t kChecked = 0x8;      // carries a check mark
+inline constexpr std::uint32_t kColumnBreak = 0x20; // starts a new column, with a bar before it
+inline constexpr std::uint32_t kOwnerDrawn = 0x100; // the owner window's client measures and draws
+// State bits of an owner-drawn item being drawn.
+inline constexpr std::uint32_t kStateChecked = 1;
+inline constexpr std::uint32_t kStateDisabled = 2;
+inline constexpr std::uint32_t kStateSelected = 4;
 } // namespace menu
-Menu createPopupMenu();
-void destroyMenu(Menu popup); // with its submenus
-// Appends an item; command 0 is reserved for "dismissed". itemData reaches owner drawing.
-bool appendMenuItem(Menu popup, std::uint32_t flags, std::int32_t command, const char* text,
-                    std::uintptr_t itemData);
-bool appendSubmenu(Menu popup, Menu submenu, std::uint32_t flags, const char* text);
-// Shows the menu at a screen point until the user chooses; answers the command or 0.
-std::int32_t trackPopupMenu(Menu popup, Window owner, Pos screenPoint);
 
-// A single-line edit field: committed with Enter or when it loses the focus.
+Menu createPopupMenu();
+// Destroys the menu with every submenu appended to it.
+void destroyMenu(Menu popup);
+// Appends an item with a command number (0 to 65535). An owner-drawn item's text is not copied:
+// it is handed back to the owner's client while the menu is shown, so it must outlive the menu.
+bool appendMenuItem(Menu popup, std::uint32_t flags, std::int32_t command, const char* text);
+bool appendMenuSeparator(Menu popup, std::uint32_t flags, const char* text);
+// On success the submenu belongs to popup and goes with it.
+bool appendSubmenu(Menu popup, Menu submenu, std::uint32_t flags, const char* text);
+// Shows the menu with its top-left corner at a screen point, tracking the left or the right
+// button, until the user chooses or dismisses it. Answers the chosen command, -1 for none.
+std::int32_t trackPopupMenu(Menu popup, Window owner, Pos screenPoint, bool rightButton);
+// The colours the system draws menus in.
+enum class MenuColour { menu, highlight, menuText, highlightText, greyText };
+Rgb menuColour(MenuColour which);
+
+// A single-line text field laid over part of a window, for typing a value in place. It opens
+// with the keyboard focus and all of its text selected, holds at most kEditFieldLimit
+// characters, and tells its client once when the user ends the edit.
+inline constexpr std::int32_t kEditFieldLimit = 255;
+
+struct EditFieldLook {
+    Font font = nullptr; // the caller's; it must outlive the field
+    TextAlign align = TextAlign::left;
+    Rgb textColour{0, 0, 0};
+    Rgb backColour{255, 255, 255}; // the field is painted with a solid brush of it
+};
+
 class EditFieldClient {
 public:
-    virtual void committed(EditField field, const char* text) = 0;
+    // Enter was pressed in the field, or the field lost the keyboard focus. Called once per
+    // field at most; the client may read the text and destroy the field from inside the call.
+    virtual void editEnded(EditField field) = 0;
 
 protected:
     ~EditFieldClient() = default;
 };
-EditField createEditField(Window parent, const Box& box, const char* text, Font font,
-                          Rgb textColour, Rgb backColour, EditFieldClient* client);
+
+// A visible field covering box (columns left to right - 1, rows top to bottom - 1) of parent,
+// holding text cut to the limit; null when parent is null or the field cannot be made.
+EditField createEditField(Window parent, const Box& box, const char* text,
+                          const EditFieldLook& look, EditFieldClient* client);
+// Nothing reaches the field's client afterwards. Allowed from inside editEnded.
 void destroyEditField(EditField field);
-// Copies the field's text into text (at most capacity bytes, zero-terminated).
+// Copies the field's text into text, zero-terminated and cut to capacity - 1 characters. The
+// text typed so far is kept when the window system destroys the field with its parent.
 void editFieldText(EditField field, char* text, std::int32_t capacity);
 
 } // namespace quorvel::gui

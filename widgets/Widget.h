@@ -13,6 +13,7 @@
 namespace quorvel {
 
 class GuiEditor;
+class MenuItemPainter;
 class PaintContext;
 class WindowFrame;
 
@@ -72,6 +73,8 @@ public:
     void release();
     void retain() { ++references; }
     std::int32_t refCount() const { return references; }
+    // What draws the owner-drawn items of this widget's popup menu; null for none.
+    virtual MenuItemPainter* menuItemPainter() { return nullptr; }
 
 protected:
     Rect sizeRect;

@@ -73,6 +73,11 @@ public:
     bool dropEnabled() const { return dropRegistered; }
     std::int32_t capacity() const { return slots; }
 
+protected:
+    // For frames that draw their own background: the window now shows a painted frame, so idle
+    // redraws may start.
+    void markPainted() { paintPending = false; }
+
 private:
     // What the child window reports.
     void paint(gui::Surface surface, const gui::Box& damaged) override;
@@ -80,6 +85,11 @@ private:
     void destroyed() override;
     bool dropped(const char* const* names, std::int32_t count, std::int32_t kind,
                  gui::Pos point) override;
+    // Owner-drawn popup items go to the focus widget's painter (WindowFrameMenu.cpp).
+    bool measureMenuItem(gui::Surface surface, const char* text, std::int32_t& width,
+                         std::int32_t& height) override;
+    bool drawMenuItem(gui::Surface surface, const char* text, std::int32_t command,
+                      std::uint32_t state, const gui::Box& box) override;
 
     void createWindow();
     bool anythingDirty() const;

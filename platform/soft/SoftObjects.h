@@ -68,12 +68,24 @@ struct WindowObject {
     Box pending{};
     bool dropEnabled = false;
     bool destroyedByHost = false;
-    std::vector<SurfaceObject*> surfaces; // acquired and not yet released
+    std::vector<SurfaceObject*> surfaces;     // acquired and not yet released
+    std::vector<EditFieldObject*> editFields; // lying on top of the window, in creation order
+};
+
+struct EditFieldObject {
+    WindowObject* parent = nullptr; // null once the window is gone
+    Box box{};
+    std::string text;
+    EditFieldLook look;
+    EditFieldClient* client = nullptr;
+    bool allSelected = true;
+    bool focused = true;
+    bool ended = false; // the client has been told
 };
 
 namespace soft {
 
-constexpr std::size_t kCreationKinds = 7;
+constexpr std::size_t kCreationKinds = 8;
 constexpr std::size_t kKeyCount = 6;
 
 struct InputState {
@@ -93,6 +105,7 @@ struct State {
     std::array<std::int32_t, kCreationKinds> failures{};
     LiveObjects live;
     std::vector<WindowObject*> windows;
+    std::vector<EditFieldObject*> editFields;
     std::vector<std::string> classes;
     std::int32_t oleInitialisations = 0;
     std::int32_t imageLibraryLoads = 0;
@@ -102,7 +115,15 @@ State& state();
 // True (and one injected failure used up) when this creation must fail.
 bool creationFails(Creation kind);
 bool isLiveWindow(Window window);
+bool isLiveEditField(EditField field);
+// The window's fields are drawn again on top of what it shows; a point inside one belongs to it.
+void drawEditFields(WindowObject& window);
+bool insideEditField(const WindowObject& window, Pos point);
+// The window goes (destroyed by us or with its parent): its fields keep their text, unparented.
+void orphanEditFields(WindowObject& window);
 void applyStep(const Step& step);
+// Forgets scripted menu answers and what was shown (SoftMenu.cpp).
+void resetMenus();
 
 // Object lifetimes: create counts the object alive; release frees it once no surface has it
 // selected; swapSelection puts next into a slot and answers the object it replaced (null when

@@ -28,6 +28,7 @@ void reset() {
     current.classes.clear();
     current.oleInitialisations = 0;
     current.imageLibraryLoads = 0;
+    resetMenus();
 }
 
 LiveObjects liveObjects() {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ std::size_t stepsLeft();
 
 // ---- Failure injection -----------------------------------------------------------------------
 
-enum class Creation { pen, brush, font, bitmap, memorySurface, windowSurface, window };
+enum class Creation { pen, brush, font, bitmap, memorySurface, windowSurface, window, editField };
 // The next count creations of that kind answer null (loadBitmapResource counts as a bitmap).
 void failNext(Creation what, std::int32_t count = 1);
 
@@ -77,6 +78,7 @@ struct LiveObjects {
     std::int32_t bitmaps = 0;
     std::int32_t surfaces = 0; // window and memory surfaces
     std::int32_t windows = 0;
+    std::int32_t editFields = 0;
     friend bool operator==(const LiveObjects&, const LiveObjects&) = default;
 };
 LiveObjects liveObjects();
@@ -111,6 +113,77 @@ void deliverDestroy(Window window);
 bool deliverFiles(Window window, const std::vector<std::string>& names, Pos point);
 bool deliverText(Window window, const std::string& text, Pos point);
 bool dropEnabled(Window window);
+
+// ---- Popup menus -------------------------------------------------------------------------------
+//
+// Each trackPopupMenu takes the next scripted answer, in the order given: a command to choose or
+// a dismissal; without one it dismisses. Only an enabled command item of the menu or its
+// submenus can be chosen: any other command dismisses the popup, as a click on a greyed item
+// or outside the menu would.
+void chooseMenuCommand(std::int32_t command);
+void dismissMenu();
+// Runs action while each popup is shown, before it answers, as the host's timers run while the
+// system tracks a popup (a host's idle call redrawing the editor, for one). Null for none.
+void whileMenuShown(std::function<void()> action);
+
+// What the last trackPopupMenu showed. Each panel (the menu, then its submenus depth-first) is
+// rendered as the window system shows it: items stacked in columns that are as wide as their
+// widest item, a bar between columns, owner-drawn items measured and drawn by the owner
+// window's client and the others in the system's menu colours. The item being chosen, and the
+// items opening its submenus, are drawn selected.
+inline constexpr std::int32_t kMenuBorder = 3;      // around a panel's items
+inline constexpr std::int32_t kMenuBarWidth = 4;    // between two columns, a line at its middle
+inline constexpr std::int32_t kMenuItemHeight = 18; // of an item the system draws
+inline constexpr std::int32_t kMenuSeparatorHeight = 8;
+struct ShownMenuItem {
+    std::uint32_t flags = 0;
+    std::int32_t command = -1; // -1 for separators and submenu openers
+    std::string text;
+    bool separator = false;
+    bool submenu = false;
+    Box box{}; // in the panel's pixels
+};
+struct ShownMenuPanel {
+    Image pixels;
+    std::vector<ShownMenuItem> items;
+};
+struct ShownMenu {
+    Window owner = nullptr;
+    Pos screenPoint{};
+    bool rightButton = false;
+    std::int32_t answer = -1;
+    std::vector<ShownMenuPanel> panels;
+};
+std::int32_t popupsShown(); // since reset
+const ShownMenu& lastShownMenu();
+std::int32_t liveMenus(); // created and not destroyed
+
+// ---- Edit fields
+// ---------------------------------------------------------------------------------
+//
+// A field is drawn into its parent window's pixels: its box filled with the back colour and the
+// text in the field's font, colour and alignment, without margins (the selection is not shown).
+// It is drawn when made, after each change and after every paint of the window, as a child
+// window lies on top of its parent; presses inside its box reach the field, not the window's
+// client. Destroying it marks its box of the window for painting.
+
+std::vector<EditField> liveEditFields(); // in creation order
+struct EditFieldView {
+    Window parent = nullptr; // null once the window is gone
+    Box box{};
+    std::string text;
+    EditFieldLook look;
+    bool allSelected = false; // the next character typed replaces the whole text
+    bool focused = false;
+};
+EditFieldView editFieldView(EditField field); // all defaults for an unknown field
+// Typing as a user does: printable characters replace the selection, then append until the
+// limit (those past it are dropped); '\b' deletes the selection or the last character.
+void typeText(EditField field, const std::string& text);
+// Enter in a focused field, and the field losing the keyboard focus, end the edit (the client
+// hears of the first of them only).
+void pressEnter(EditField field);
+void takeFocusAway(EditField field);
 
 // ---- Bitmaps, surfaces and fonts ---------------------------------------------------------------
 

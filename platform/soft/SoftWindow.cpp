@@ -47,6 +47,7 @@ Window createChildWindow(const char* className, void* parent, std::int32_t width
 void destroyWindow(Window window) {
     if (!soft::isLiveWindow(window)) return;
     window->client = nullptr;
+    soft::orphanEditFields(*window);
     for (SurfaceObject* surface : window->surfaces)
         surface->window = nullptr;
     std::erase(state().windows, window);
@@ -152,11 +153,12 @@ void deliverPaint(Window window, const Box& box) {
     Surface surface = newSurface(target, false);
     target->client->paint(surface, box);
     deleteSurface(surface);
+    drawEditFields(*target);
 }
 
 void deliverPress(Window window, Pos point) {
     WindowObject* target = receiving(window);
-    if (!target) return;
+    if (!target || insideEditField(*target, point)) return;
     // The press message carries each coordinate as an unsigned 16-bit value.
     const Pos delivered{point.x & 0xFFFF, point.y & 0xFFFF};
     Surface surface = newSurface(target, false);
@@ -169,6 +171,7 @@ void deliverDestroy(Window window) {
     if (!target) return;
     target->destroyedByHost = true;
     target->dropEnabled = false;
+    orphanEditFields(*target);
     target->client->destroyed();
 }
 

@@ -36,6 +36,15 @@ POINT screenOriginOf(HWND window);
 // before the editor closes: a registration left behind keeps its target and shared memory.
 void revokeDrop(HWND window);
 
+// WM_MEASUREITEM and WM_DRAWITEM of an owner-drawn popup menu item: true, with result set, when
+// the client measured or drew it; false for the default handling.
+bool menuItemMessage(HWND window, WindowClient& client, UINT message, LPARAM lParam,
+                     LRESULT& result);
+
+// Colours of an edit field's device context, asked by its parent (WM_CTLCOLOREDIT): the brush
+// to paint it with, or null when the window is not one of our fields.
+HBRUSH colourEditField(HWND edit, HDC dc);
+
 // The buttons-swapped flag read when a window class is registered.
 void storeButtonsSwapped(bool swapped);
 

@@ -42,6 +42,17 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         return buttonPressed(window, *client, lParam);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: {
+        LRESULT result = 0;
+        if (win32::menuItemMessage(window, *client, message, lParam, result)) return result;
+        break;
+    }
+    case WM_CTLCOLOREDIT:
+        if (HBRUSH brush = win32::colourEditField(reinterpret_cast<HWND>(lParam),
+                                                  reinterpret_cast<HDC>(wParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
     case WM_DESTROY:
         // Nothing reaches the client once it knows the window is gone.
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);

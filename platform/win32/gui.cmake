@@ -4,7 +4,9 @@ add_library(quorvel_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Win32Paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Drop.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Win32EditField.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Win32Menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Resources.cpp)
 target_include_directories(quorvel_gui PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quorvel_gui

@@ -8,6 +8,9 @@ palette8.bmp, 40 x 30: a white frame 4 pixels wide; inside, pixel (x, y) has pal
 
 palette4.bmp, 23 x 20 (an odd width, so rows end in half a byte and padding): a white frame 2
 pixels wide; inside, pixel (x, y) has index (x // 3 + y // 3) % 15 + 1 of the 16 colours below.
+
+fader-handle.bmp, 20 x 10: red, with a white first column (left out when drawn keyed).
+fader-track.bmp, 160 x 16: green in the first 10 columns, then blue.
 """
 import os
 import struct
@@ -55,6 +58,8 @@ def main():
         "palette4.bmp": bmp(23, 20, 4, FOUR_BIT_COLOURS,
                             framed(23, 20, 2, lambda x, y: (x // 3 + y // 3) % 15 + 1)),
         "white4.bmp": bmp(8, 6, 4, FOUR_BIT_COLOURS, lambda x, y: 0),
+        "fader-handle.bmp": bmp(20, 10, 4, FOUR_BIT_COLOURS, lambda x, y: 0 if x == 0 else 2),
+        "fader-track.bmp": bmp(160, 16, 4, FOUR_BIT_COLOURS, lambda x, y: 3 if x < 10 else 4),
     }
     for name, data in pictures.items():
         with open(os.path.join(folder, name), "wb") as out:

@@ -1,9 +1,7 @@
 // Opening and closing the test editor over and over leaves the heap and the window system as
 // they were.
-#include "tests/support/AllocationCounter.h"
+#include "tests/widgets/CycleTesting.h"
 #include "tests/widgets/EditorTesting.h"
-
-#include <malloc.h>
 
 namespace quorvel::testing {
 namespace {
@@ -22,18 +20,7 @@ protected:
 };
 
 TEST_F(EditorCycleTest, AThousandOpenAndCloseCyclesLeakNothing) {
-    // The fonts and glyph caches the backend keeps for the process are made in the first few.
-    for (std::int32_t i = 0; i < 10; ++i)
-        cycle(i);
-    const soft::LiveObjects objects = soft::liveObjects();
-    const std::size_t heapBytes = mallinfo2().uordblks;
-    AllocationScope scope;
-    for (std::int32_t i = 0; i < 1000; ++i)
-        cycle(i);
-    EXPECT_EQ(scope.outstanding(), 0) << "every block allocated was freed";
-    EXPECT_GT(scope.count(), 1000u) << "the cycles did allocate";
-    EXPECT_EQ(mallinfo2().uordblks, heapBytes);
-    EXPECT_EQ(soft::liveObjects(), objects);
+    expectCyclesLeakNothing([this](std::int32_t i) { cycle(i); }, 1000);
     EXPECT_EQ(report().opens, 1010);
     EXPECT_EQ(report().presses, 1010);
 }

@@ -2,6 +2,7 @@
 // drawing, idle redraws, real mouse tracking, a real drop, and a thousand opens and closes.
 #include "tests/editortest/TestScene.h"
 #include "tests/wine/DragObjects.h"
+#include "tests/wine/EditorCycles.h"
 #include "tests/wine/LoadedEditor.h"
 #include "tests/wine/WineSupport.h"
 
@@ -201,42 +202,10 @@ TEST(EditorLeaks, AThousandOpensAndClosesLeaveNoGdiObjectWindowOrHandle) {
     constexpr int kCycles = 1000;
     LoadedEditor plugin;
     ASSERT_TRUE(plugin.loaded());
-    HostWindow& top = sharedHost();
-    // One open, press, idle and close in a host window, or in a container the host destroys
-    // before it closes the editor.
-    const auto cycle = [&](int index) {
-        const bool hostGoesFirst = index % 4 == 3;
-        std::unique_ptr<HostWindow> container;
-        if (hostGoesFirst) container = std::make_unique<HostWindow>();
-        HWND window = plugin.open(hostGoesFirst ? container->handle() : top.handle());
-        if (window == nullptr) return false;
-        UpdateWindow(window);
+    expectSessionsLeakNothing(plugin, kCycles, "editor", [&](HWND window, int index) {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 160));
         plugin.setParameter(0, static_cast<float>(index % 10) / 10.0f);
-        plugin.dispatch(19);
-        container.reset();
-        plugin.close();
-        return true;
-    };
-    ASSERT_TRUE(cycle(0));
-    ASSERT_TRUE(cycle(3));
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    const std::size_t gdi = liveGdiObjects();
-    const std::size_t windows = processWindows();
-    const std::size_t handles = processHandles();
-    const DWORD started = GetTickCount();
-    for (int index = 0; index < kCycles; ++index) {
-        ASSERT_TRUE(cycle(index)) << "open " << index << " made no window";
-        if (index % 50 == 0) pumpUntil([] { return false; }, std::chrono::milliseconds(1));
-    }
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    std::printf("%d editor opens and closes in %lu ms: GDI objects %zu -> %zu, windows %zu -> "
-                "%zu, kernel handles %zu -> %zu\n",
-                kCycles, GetTickCount() - started, gdi, liveGdiObjects(), windows, processWindows(),
-                handles, processHandles());
-    EXPECT_EQ(liveGdiObjects(), gdi);
-    EXPECT_EQ(processWindows(), windows);
-    EXPECT_EQ(processHandles(), handles);
+    });
     EXPECT_EQ(plugin.report().opens, kCycles + 2);
 }
 

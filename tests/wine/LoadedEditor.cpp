@@ -15,9 +15,9 @@ constexpr std::int32_t kHostIdle = 3;
 
 } // namespace
 
-LoadedEditor::LoadedEditor() {
+LoadedEditor::LoadedEditor(const char* libraryName) {
     current = this;
-    library = LoadLibraryA("editortest.dll");
+    library = LoadLibraryA(libraryName);
     if (library == nullptr) return;
     const auto entry = reinterpret_cast<MainEntry>(
         reinterpret_cast<void (*)()>(GetProcAddress(library, "VSTPluginMain")));
@@ -55,9 +55,7 @@ void LoadedEditor::setParameter(std::int32_t index, float value) {
 }
 
 editortest::EditorTestReport LoadedEditor::report() {
-    editortest::EditorTestReport read{};
-    dispatch(50, editortest::kReportAction, sizeof read, &read);
-    return read;
+    return readReport<editortest::EditorTestReport>(editortest::kReportAction);
 }
 
 void LoadedEditor::resetReport() {

@@ -1,6 +1,6 @@
-// The editortest plug-in loaded from its DLL the way a host loads it: through its entry point,
-// with a host callback that counts the idle requests a tracking loop makes and can look at the
-// editor's report from inside them.
+// A test plug-in (editortest by default) loaded from its DLL the way a host loads it: through its
+// entry point, with a host callback that counts the idle requests a tracking loop makes and can
+// look at the editor's report from inside them.
 #pragma once
 
 #include "host/Abi.h"
@@ -15,7 +15,7 @@ namespace quorvel::wine {
 
 class LoadedEditor {
 public:
-    LoadedEditor();
+    explicit LoadedEditor(const char* libraryName = "editortest.dll");
     ~LoadedEditor();
     LoadedEditor(const LoadedEditor&) = delete;
     LoadedEditor& operator=(const LoadedEditor&) = delete;
@@ -29,6 +29,12 @@ public:
                     void* pointer = nullptr, float opt = 0.0f);
     void setParameter(std::int32_t index, float value);
     editortest::EditorTestReport report();
+    // Any test plug-in's report: opcode 50 with the plug-in's report action.
+    template <typename Report> Report readReport(std::int32_t action) {
+        Report read{};
+        dispatch(50, action, sizeof read, &read);
+        return read;
+    }
     void resetReport();
     std::int32_t draws(const editortest::EditorTestReport& report, editortest::Part part) const {
         return report.draws[static_cast<std::int32_t>(part)];

@@ -244,6 +244,14 @@ bool pointerTo(POINT point) {
     });
 }
 
+bool keyboardToHost() {
+    // Without a window manager nobody gives the X focus to Wine's window; its title finds it.
+    HWND host = sharedHost().handle();
+    if (!input("search --name ^Quorvel.test.host$ windowfocus --sync")) return false;
+    return pumpUntil([host] { return GetForegroundWindow() == host && GetActiveWindow() == host; },
+                     std::chrono::seconds(5));
+}
+
 std::string playWhilePumping(const std::function<void(Steps&)>& gesture,
                              const std::string& releaseAll) {
     std::atomic<bool> played{false};

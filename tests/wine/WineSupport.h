@@ -71,6 +71,10 @@ bool input(const std::string& action);
 // Moves the X pointer to a screen point and waits until Windows sees it there.
 bool pointerTo(POINT point);
 
+// Gives the X keyboard focus to the shared host window, so that real keys (xdotool type and
+// key) reach whichever of its windows has the Windows keyboard focus; false when it did not.
+bool keyboardToHost();
+
 // The steps of a gesture played from a second thread: each answers whether it happened, and
 // the first that did not is kept as the failure; later steps then do nothing.
 class Steps {
