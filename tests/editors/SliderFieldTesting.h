@@ -7,7 +7,9 @@
 #include "controls/EntryField.h"
 #include "controls/SliderFieldEditor.h"
 #include "controls/TextLabel.h"
+#include "platform/LockCounter.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/support/Performance.h"
 #include "tests/widgets/CycleTesting.h"
 
 #include <string>
@@ -143,6 +145,34 @@ protected:
         this->open();
         EXPECT_TRUE(shows(cases.initial));
         EXPECT_TRUE(this->heard.empty()) << "the host hears nothing of its own changes";
+    }
+
+    // MIDI program changes apply parameters on the processing thread, where the open editor
+    // only records them: no allocation and no lock there, and the controls agree with the
+    // effect at the next idle.
+    void expectPerformanceWithTheEditorOpenAllocatesNothing() {
+        this->dispatch(12, 0, 1); // processing on
+        this->open();
+        RandomPerformance performance(11);
+        std::size_t allocations = 0;
+        std::size_t locks = 0;
+        for (int block = 0; block < 200; ++block) {
+            std::vector<MidiEventRecord> events = performance.nextBlock();
+            this->setParameter(0, performance.nextValue());
+            {
+                const std::size_t locksBefore = platform::lockCount();
+                const AllocationScope scope;
+                EXPECT_EQ(deliver(*this->plugin, events), 1);
+                allocations += scope.count();
+                locks += platform::lockCount() - locksBefore;
+            }
+            if (block % 7 == 0) this->idle();
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(locks, 0u);
+        this->idle();
+        EXPECT_EQ(editor().slider()->getValue(), this->parameter(0));
+        EXPECT_TRUE(this->drawnAsBar(*editor().slider(), editor().slider()->bar()));
     }
 
     // A press on the slider and one of the first two typed numbers per cycle, then the editor
