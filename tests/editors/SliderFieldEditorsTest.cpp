@@ -157,6 +157,10 @@ TYPED_TEST(SliderFieldEditorTest, FollowsTheHostAtIdleAndAfterReopening) {
     this->expectHostChangesFollowed(TypeParam::cases());
 }
 
+TYPED_TEST(SliderFieldEditorTest, AnIdleWithNothingChangedDrawsNothing) {
+    this->expectIdleWithNothingChangedDrawsNothing(TypeParam::cases());
+}
+
 TYPED_TEST(SliderFieldEditorTest, MidiWithTheEditorOpenAllocatesAndLocksNothing) {
     this->expectPerformanceWithTheEditorOpenAllocatesNothing();
 }

@@ -147,6 +147,30 @@ protected:
         EXPECT_TRUE(this->heard.empty()) << "the host hears nothing of its own changes";
     }
 
+    // An idle with nothing changed draws nothing: marks written into the window's pixels over
+    // every control and the panel stay; a host change then redraws the slider (and only the
+    // controls it moves).
+    void expectIdleWithNothingChangedDrawsNothing(const SliderFieldCases& cases) {
+        this->open();
+        auto& pixels = const_cast<soft::Image&>(this->pixels());
+        constexpr soft::Pixel kMark = 0x00FF00FF;
+        const Point marks[] = {{5, 5},
+                               {20, 50},
+                               {200, 50},
+                               {cases.fieldRect.left + 3, cases.fieldRect.top + 3},
+                               {cases.captionRect.left + 3, cases.captionRect.top + 3}};
+        for (const Point& mark : marks)
+            pixels.set(mark.h, mark.v, kMark);
+        for (int i = 0; i < 3; ++i)
+            this->idle();
+        for (const Point& mark : marks)
+            EXPECT_EQ(pixels.at(mark.h, mark.v), kMark) << mark.h << "," << mark.v;
+        this->setParameter(0, cases.automated.value);
+        this->idle();
+        EXPECT_NE(pixels.at(200, 50), kMark) << "the slider was redrawn";
+        EXPECT_EQ(pixels.at(5, 5), kMark) << "the panel was not";
+    }
+
     // MIDI program changes apply parameters on the processing thread, where the open editor
     // only records them: no allocation and no lock there, and the controls agree with the
     // effect at the next idle.
