@@ -1,40 +1,16 @@
 #include "tools/plughost/Snapshot.h"
 
-#include "host/EffectWithEditor.h"
-#include "host/PluginMain.h"
 #include "platform/soft/SoftTesting.h"
-#include "plugins/gavorn/VelocityAmpEditor.h"
-#include "plugins/lunfeth/NoteFilterEditor.h"
-#include "plugins/marquil/ChanneliserEditor.h"
-#include "plugins/tavrune/TransposerEditor.h"
+#include "tools/editors/BuiltInEditors.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <new>
 
 namespace quorvel::plughost {
 
 namespace {
 
 namespace soft = gui::soft;
-
-// A plug-in library's software backend is private to the library, so the editors are built
-// into plughost, each by the same call as its library's generated entry.
-template <typename Effect, typename Editor> EffectBase* withEditor(HostCallback host) {
-    return new (std::nothrow) EffectWithEditor<Effect, Editor>(host);
-}
-
-struct BuiltInEditor {
-    const char* name;
-    EffectFactory create;
-};
-
-constexpr BuiltInEditor kEditors[] = {
-    {"tavrune", withEditor<TransposerEffect, TransposerEditor>},
-    {"lunfeth", withEditor<NoteFilterEffect, NoteFilterEditor>},
-    {"gavorn", withEditor<VelocityAmpEffect, VelocityAmpEditor>},
-    {"marquil", withEditor<ChanneliserEffect, ChanneliserEditor>},
-};
 
 IntPtr QUORVEL_CALL snapshotHost(EffectRecord*, std::int32_t opcode, std::int32_t, IntPtr, void*,
                                  float) {
@@ -116,12 +92,10 @@ std::string editorName(const std::string& plugin) {
 
 int runSnapshot(const Options& options) {
     const std::string name = editorName(options.plugins.front());
-    const BuiltInEditor* found = nullptr;
-    for (const BuiltInEditor& editor : kEditors)
-        if (name == editor.name) found = &editor;
+    const tools::BuiltInEditor* found = tools::findBuiltInEditor(name);
     if (found == nullptr) {
         std::string known;
-        for (const BuiltInEditor& editor : kEditors)
+        for (const tools::BuiltInEditor& editor : tools::builtInEditors())
             known += std::string(known.empty() ? "" : ", ") + editor.name;
         return fail("no editor of '" + name + "' is built in (" + known + ")", 1);
     }
