@@ -78,7 +78,7 @@ IntPtr QUORVEL_CALL LoadedEditor::hostCallback(EffectRecord*, std::int32_t opcod
                                                std::int32_t index, IntPtr, void*, float opt) {
     if (opcode == kHostVersion) return 2400;
     if ((opcode == kAutomate || opcode == kBeginEdit || opcode == kEndEdit) && current != nullptr)
-        current->hostCalls.push_back({opcode, index, opt});
+        current->heard.push_back({opcode, index, opcode == kAutomate ? opt : 0.0f});
     if (opcode == kHostIdle && current != nullptr) {
         ++current->idleRequests;
         if (current->onIdleRequest) current->onIdleRequest();

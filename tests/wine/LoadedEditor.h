@@ -29,7 +29,6 @@ public:
     IntPtr dispatch(std::int32_t opcode, std::int32_t index = 0, IntPtr value = 0,
                     void* pointer = nullptr, float opt = 0.0f);
     void setParameter(std::int32_t index, float value);
-    // Any thread: the host's read of a parameter.
     float parameter(std::int32_t index);
     editortest::EditorTestReport report();
     // Any test plug-in's report: opcode 50 with the plug-in's report action.
@@ -50,14 +49,14 @@ public:
     // Called on the user-interface thread for every idle request (host opcode 3).
     std::function<void()> onIdleRequest;
     int idleRequests = 0;
-
-    // Automation (host opcode 0, value in opt) and edit brackets (43 and 44), in order.
+    // What the plug-in told the host, in order: automation (opcode 0, with its value) and edit
+    // brackets (43 and 44). Written on the user-interface thread.
     struct HostCall {
         std::int32_t opcode;
         std::int32_t index;
         float value;
     };
-    std::vector<HostCall> hostCalls;
+    std::vector<HostCall> heard;
 
 private:
     static IntPtr QUORVEL_CALL hostCallback(EffectRecord* effect, std::int32_t opcode,

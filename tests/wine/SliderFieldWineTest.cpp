@@ -60,7 +60,7 @@ protected:
     }
     // Whether the host heard begin 0, automation of 0 ending with value, end 0.
     ::testing::AssertionResult bracketedAutomation(float value) {
-        const auto& calls = plugin.hostCalls;
+        const auto& calls = plugin.heard;
         if (calls.size() < 3) return ::testing::AssertionFailure() << calls.size() << " calls";
         if (calls.front().opcode != 43 || calls.back().opcode != 44)
             return ::testing::AssertionFailure() << "no edit brackets";
@@ -95,7 +95,7 @@ TEST_P(SliderFieldWine, DrawsInThePanelColoursAndFollowsTheHostAtIdle) {
     plugin.dispatch(19);
     EXPECT_EQ(pixel(window, 230, kSliderRow), kDark);
     EXPECT_EQ(pixel(window, 20, kSliderRow), GetParam().centred ? kLight : kDark);
-    EXPECT_TRUE(plugin.hostCalls.empty()) << "the host hears nothing of its own changes";
+    EXPECT_TRUE(plugin.heard.empty()) << "the host hears nothing of its own changes";
 }
 
 TEST_P(SliderFieldWine, ARealDragIsBracketedAndStepped) {
@@ -116,7 +116,7 @@ TEST_P(SliderFieldWine, ARealDragIsBracketedAndStepped) {
         "mouseup 1");
     ASSERT_EQ(failure, "");
     EXPECT_TRUE(pumpUntil(
-        [&] { return !plugin.hostCalls.empty() && plugin.hostCalls.back().opcode == 44; }));
+        [&] { return !plugin.heard.empty() && plugin.heard.back().opcode == 44; }));
     EXPECT_TRUE(bracketedAutomation(GetParam().draggedValue));
     // The bar ends at the stepped value, which may lie left of the pointer.
     plugin.dispatch(19);
@@ -151,9 +151,9 @@ TEST_P(SliderFieldWine, ANumberTypedWithRealKeysReachesTheHost) {
         },
         "mouseup 1 keyup Return");
     ASSERT_EQ(failure, "");
-    ASSERT_EQ(plugin.hostCalls.size(), 1u) << "one automation call, no edit brackets";
-    EXPECT_EQ(plugin.hostCalls[0].opcode, 0);
-    EXPECT_EQ(plugin.hostCalls[0].value, GetParam().typedValue);
+    ASSERT_EQ(plugin.heard.size(), 1u) << "one automation call, no edit brackets";
+    EXPECT_EQ(plugin.heard[0].opcode, 0);
+    EXPECT_EQ(plugin.heard[0].value, GetParam().typedValue);
 }
 
 TEST_P(SliderFieldWine, AThousandOpensAndClosesLeakNothing) {
