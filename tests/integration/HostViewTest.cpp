@@ -312,9 +312,9 @@ TEST_P(HostViewTest, EventListsCrossAsBytesInBothDirections) {
         EXPECT_EQ(sent.status & 0xF0, 0x90);
         ++matched;
     }
-    // Every skeleton plug-in sends notes on through the callback at their defaults, one call
-    // per event from the same loop, so its arguments sit at the same place every time: a
-    // caller that expected the callback to pop them would move them down each call.
+    // Tavrune at its default shift sends each note on unchanged, one callback per event from
+    // the same loop, so the callback's arguments sit at the same place every time: a caller
+    // that expected the callback to pop them would find them lower on each call.
     if (std::string(GetParam()) == "tavrune") {
         ASSERT_EQ(callbackLog.sent, notes);
         ASSERT_EQ(callbackLog.argumentAddresses.size(), notes.size());
@@ -325,8 +325,8 @@ TEST_P(HostViewTest, EventListsCrossAsBytesInBothDirections) {
 
 // Values a host passes as pointer-sized integers that no 32-bit count or size can hold, or
 // that wrap when taken as 32 bits: nothing changes that should not, and the plug-in goes on
-// processing. The block size and sample rate matter most: a plug-in sizing anything from them
-// would overflow a 32-bit size first.
+// processing. The block size matters most: a plug-in sizing anything from it would overflow a
+// 32-bit size first.
 TEST_P(HostViewTest, ExtremeHostValuesChangeNothingTheyShouldNot) {
     std::vector<HostIntPtr> values = {INT32_MIN, INT32_MIN + 1, -1, INT32_MAX, INT32_MAX - 1};
     if (sizeof(HostIntPtr) > 4) {
@@ -415,6 +415,19 @@ TEST_P(HostViewTest, EveryEntryLeavesTheArgumentsToTheCaller) {
     }
     // The dispatcher's calls reached the host and came back through the callback.
     EXPECT_GT(callbackLog.calls, 0);
+
+    // The exported entry too, each effect it makes closed again.
+    const std::uint32_t callback[] = {word(&hostCallback)};
+    MeasuredCall create{library.symbol("main"), callback, 1, 0, 0, 0.0f, 0};
+    int moved = 0;
+    for (int i = 0; i < 1000; ++i) {
+        measuredCall(&create);
+        if (create.drift != 0) ++moved;
+        void* created = reinterpret_cast<void*>(create.integerResult);
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(dispatchFn(created, 1, 0, 0, nullptr, 0.0f), 1);
+    }
+    EXPECT_EQ(moved, 0) << "main moved the stack pointer";
 }
 #endif
 
