@@ -5,7 +5,7 @@
 #   setup.sh native   the Linux plug-ins and plughost: enough for the demo
 #   setup.sh bench    also Google Benchmark: the benchmarks
 #   setup.sh all      what the test command needs: GoogleTest, the Windows cross compilers,
-#                     Wine, clang for the fuzzer, and the tools of the checks
+#                     64-bit and 32-bit Wine, clang for the fuzzer, and the tools of the checks
 set -euo pipefail
 
 # The plug-ins need a compiler, CMake and Ninja, and FreeType, fontconfig and libpng for the
@@ -14,11 +14,12 @@ set -euo pipefail
 native_packages=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
     fonts-liberation libsndfile1-dev)
 bench_packages=(libbenchmark-dev)
-# git and clang-format check the formatting of the sources, binutils the plug-in libraries. Wine
-# comes from wine64 alone: this machine cannot run the 32-bit loader that "wine" prefers. The
-# Win32 editor tests need a virtual X display and real pointer input.
+# git and clang-format check the formatting of the sources, binutils the plug-in libraries. The
+# 64-bit Windows tests run under wine64, the 32-bit ones under Debian's 32-bit Wine (wine32 of
+# the i386 architecture, added below). The Win32 editor tests need a virtual X display and real
+# pointer input.
 test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64-x86-64
-    g++-mingw-w64-i686 wine64 clang libclang-rt-14-dev xvfb xdotool x11-utils)
+    g++-mingw-w64-i686 wine64 wine32:i386 clang libclang-rt-14-dev xvfb xdotool x11-utils)
 
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;
@@ -29,6 +30,16 @@ all) wanted=("${native_packages[@]}" "${test_packages[@]}") ;;
     exit 2
     ;;
 esac
+
+# wine32:i386 can only be installed, or even found, once dpkg knows the i386 architecture.
+needs_i386=false
+for package in "${wanted[@]}"; do
+    [[ "$package" == *:i386 ]] && needs_i386=true
+done
+add_i386=false
+if $needs_i386 && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    add_i386=true
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -43,10 +54,17 @@ fi
 if [[ $(id -u) -ne 0 ]]; then
     echo "setup.sh: these packages are missing: ${missing[*]}" >&2
     echo "Install them with:" >&2
+    if $add_i386; then
+        echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
+    fi
     echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
 fi
 
+if $add_i386; then
+    echo "setup.sh: adding the i386 architecture for 32-bit Wine"
+    dpkg --add-architecture i386
+fi
 echo "setup.sh: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update

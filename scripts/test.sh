@@ -8,7 +8,9 @@
 #   win64          the 64-bit Windows build, its tests under Wine (the editor tests on a
 #                  virtual X display of their own, checked against the sanitizer build's
 #                  software drawing); what it installs
-#   win32          the 32-bit Windows build, compiled only; what it installs
+#   win32          the 32-bit Windows build, the same tests under 32-bit Wine in a 32-bit
+#                  prefix, and its plug-ins' behaviour table checked against the 64-bit one;
+#                  what it installs
 #   races          automation against processing under ThreadSanitizer
 #   fuzzing        FUZZ_SECONDS (default 10) of libFuzzer per plug-in
 #
@@ -48,13 +50,15 @@ build() {
     cmake --build --preset "$preset" --parallel "$jobs" || fail "building $preset"
 }
 
-# ctest's closing line ("100% tests passed, 0 tests failed out of N") feeds the total.
+# run_tests PRESET [LABEL]: ctest's closing line ("100% tests passed, 0 tests failed out of N")
+# feeds the total, and is repeated under the label, so each build's results stand apart.
 run_tests() {
-    local preset=$1 log="build/$1/ctest.log"
+    local preset=$1 label=${2:-$1} log="build/$1/ctest.log"
     ctest --preset "$preset" --parallel "$jobs" 2>&1 | tee "$log" || return 1
     local count
     count=$(sed -n 's/.*tests failed out of \([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
     passed=$((passed + ${count:-0}))
+    echo "test.sh: $label: ${count:-0} tests passed"
 }
 
 # check_install PRESET ARCH SUFFIX: installs the build into its own install folder, which must
@@ -101,19 +105,28 @@ check_native_tests() {
     run_tests sanitize || fail "native tests under the sanitizers (see the output above)"
 }
 
+# windows_tests PRESET ARCH LABEL: the build's tests under Wine of that architecture.
+windows_tests() {
+    local preset=$1 arch=$2 label=$3
+    # Made, and Wine's services started, before ctest starts the tests side by side.
+    scripts/wine-run --arch "$arch" --build-dir "build/$preset" --init ||
+        fail "starting $label Wine"
+    local status=0
+    run_tests "$preset" "$label" || status=$?
+    scripts/wine-run --arch "$arch" --build-dir "build/$preset" --wait || true
+    [[ $status -eq 0 ]] || fail "$label tests (see the output above)"
+}
+
 check_win64() {
     build ci-win64
-    # Made, and Wine's services started, before ctest starts the tests side by side.
-    scripts/wine-run --build-dir build/ci-win64 --init || fail "starting Wine"
-    local status=0
-    run_tests ci-win64 || status=$?
-    scripts/wine-run --build-dir build/ci-win64 --wait || true
-    [[ $status -eq 0 ]] || fail "win64 tests under Wine (see the output above)"
+    windows_tests ci-win64 win64 "win64 under 64-bit Wine"
     check_install ci-win64 win64 dll
 }
 
+# After win64: its behaviour table is what the 32-bit build's must equal.
 check_win32() {
     build ci-win32
+    windows_tests ci-win32 win32 "win32 under 32-bit Wine"
     check_install ci-win32 win32 dll
 }
 
@@ -134,7 +147,7 @@ step "linux: the plug-ins alone, warnings as errors, without the test libraries;
     check_linux
 step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer" check_native_tests
 step "win64: build, tests under Wine, install" check_win64
-step "win32: build (nothing here can run 32-bit code), install" check_win32
+step "win32: build, tests under 32-bit Wine, install" check_win32
 step "races: automation against processing on every plug-in under ThreadSanitizer" check_races
 step "fuzzing: every plug-in for $fuzz_seconds s" check_fuzzing
 

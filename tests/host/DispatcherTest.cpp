@@ -88,7 +88,12 @@ TEST_F(DispatcherTest, MeterLevelIsTruncatedSafely) {
 TEST_F(DispatcherTest, ProgramSelectionStaysInsideTheProgramCount) {
     dispatch(2, 0, 4);
     dispatch(2, 0, -1);
-    dispatch(2, 0, IntPtr{1} << 40);
+    dispatch(2, 0, std::numeric_limits<IntPtr>::min());
+    dispatch(2, 0, std::numeric_limits<IntPtr>::max());
+#if INTPTR_MAX > INT32_MAX
+    // Taken as 32 bits, this would be program 3.
+    dispatch(2, 0, (IntPtr{1} << 40) + 3);
+#endif
     EXPECT_EQ(dispatch(3), 0);
     dispatch(2, 0, 3);
     EXPECT_EQ(dispatch(3), 3);

@@ -1,6 +1,7 @@
 // Finding the built plug-in libraries and a fixture holding one loaded instance.
 #pragma once
 
+#include "tests/integration/PluginPath.h"
 #include "tools/testhost/PluginInstance.h"
 #include "tools/testhost/PluginLibrary.h"
 
@@ -11,16 +12,6 @@
 #include <vector>
 
 namespace quorvel::integration {
-
-// The path a host would load: on Windows the DLL beside the test, elsewhere in the build's
-// output folder.
-inline std::string pluginPath(const std::string& name) {
-#if defined(_WIN32)
-    return name + ".dll";
-#else
-    return std::string(PLUGIN_DIR) + "/" + name + ".so";
-#endif
-}
 
 // A library and one instance of its effect.
 struct LoadedPlugin {

@@ -31,23 +31,26 @@ struct ShownPopup {
     scene::Pixels pixels;
 };
 
+struct PopupSearch {
+    HWND skip;
+    HWND found;
+};
+
+// A named function, not a lambda: 32-bit Windows calls it as stdcall.
+BOOL CALLBACK findPopup(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<PopupSearch*>(data);
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (window == search->skip || std::string(name) != "#32768" || !IsWindowVisible(window))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 // The visible popup window other than skip, or null.
 HWND visiblePopup(HWND skip) {
-    struct Search {
-        HWND skip;
-        HWND found;
-    } search{skip, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            char name[16] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (window == s->skip || std::string(name) != "#32768" || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    PopupSearch search{skip, nullptr};
+    EnumWindows(findPopup, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

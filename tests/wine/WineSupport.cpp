@@ -16,8 +16,13 @@ namespace {
 
 constexpr char kHostClass[] = "QuorvelTestHost";
 
-// GDI handle table of Windows x86-64, as Wine keeps it too.
+// GDI handle table of Windows, as Wine keeps it too: its address sits at a different offset of
+// the process environment block on x86-64 and on x86; the entries are the same on both.
+#if defined(_WIN64)
 constexpr std::size_t kPebGdiTable = 0xF8;
+#else
+constexpr std::size_t kPebGdiTable = 0x94;
+#endif
 constexpr std::size_t kGdiEntryBytes = 24;
 constexpr std::size_t kGdiEntryType = 14;
 constexpr std::size_t kGdiEntries = 0x10000;
@@ -156,9 +161,13 @@ scene::Pixels capture(HWND window, int width, int height) {
 }
 
 std::size_t liveGdiObjects() {
-    // The process environment block's address is at gs:0x60 on x86-64.
+    // The process environment block's address is at gs:0x60 on x86-64 and fs:0x30 on x86.
     const std::uint8_t* environment = nullptr;
+#if defined(_WIN64)
     asm("movq %%gs:0x60, %0" : "=r"(environment));
+#else
+    asm("movl %%fs:0x30, %0" : "=r"(environment));
+#endif
     const auto* table = *reinterpret_cast<const std::uint8_t* const*>(environment + kPebGdiTable);
     if (table == nullptr) return 0;
     std::size_t live = 0;

@@ -52,8 +52,8 @@ bool waitUntil(const std::function<bool()>& done,
 // The window's client pixels, read back from its window device context.
 scene::Pixels capture(HWND window, int width, int height);
 
-// Live objects in the process's GDI handle table (x86-64: PEB + 0xF8, 24-byte entries, type in
-// byte 14). The system call that should count them answers 0 under Wine.
+// Live objects in the process's GDI handle table (PEB + 0xF8 on x86-64, + 0x94 on x86; 24-byte
+// entries, type in byte 14). The system call that should count them answers 0 under Wine.
 std::size_t liveGdiObjects();
 // Top-level and child windows of this process.
 std::size_t processWindows();

@@ -5,22 +5,28 @@
 # the pixels the host captured (PPM files in the output folder) with the software backend's
 # drawing of the same scenes.
 #
-#   run-wine-gui-tests.sh --output DIR [--compare PROGRAM] -- TEST-HOST [ARGS...]
+#   run-wine-gui-tests.sh [--arch win64|win32] --output DIR [--compare PROGRAM] \
+#       -- TEST-HOST [ARGS...]
 #
+# --arch (default win64) names the test host's architecture: a 32-bit host runs under the 32-bit
+# loader in a 32-bit prefix, where its process has a GDI handle table to count leaks from.
 # Starts Xvfb on a free display and makes a fresh Wine prefix under /tmp; stops both (by pid and
 # by wineserver -k) on the way out, whatever happens. QUORVEL_WINE_TIMEOUT (seconds, default
 # 600) bounds the test host's run.
 set -euo pipefail
 
 usage() {
-    echo "usage: run-wine-gui-tests.sh --output DIR [--compare PROGRAM] -- TEST-HOST [ARGS...]" >&2
+    echo "usage: run-wine-gui-tests.sh [--arch win64|win32] --output DIR [--compare PROGRAM]" \
+        "-- TEST-HOST [ARGS...]" >&2
     exit 2
 }
 
+arch=win64
 output=
 compare=
 while [[ $# -gt 0 ]]; do
     case "$1" in
+    --arch) arch=${2:?}; shift 2 ;;
     --output) output=${2:?}; shift 2 ;;
     --compare) compare=${2:?}; shift 2 ;;
     --) shift; break ;;
@@ -39,7 +45,11 @@ find_tool() {
     echo "run-wine-gui-tests: none of $* found (setup.sh installs them)" >&2
     exit 127
 }
-WINELOADER=$(find_tool /usr/lib/wine/wine64 wine64 wine)
+case "$arch" in
+win64) WINELOADER=$(find_tool /usr/lib/wine/wine64 wine64) ;;
+win32) WINELOADER=$(find_tool /usr/lib/wine/wine wine) ;;
+*) usage ;;
+esac
 WINESERVER=$(find_tool /usr/lib/wine/wineserver64 wineserver64 wineserver)
 XVFB=$(find_tool Xvfb)
 find_tool xdotool xdpyinfo >/dev/null
@@ -92,7 +102,7 @@ done
 xdotool mousemove 0 0
 
 prefix=$(mktemp -d /tmp/quorvel-wine-gui.XXXXXX)
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 boot_started=$SECONDS
 if ! timeout --kill-after=10 180 "$WINELOADER" wineboot -u >"$output/wineboot.log" 2>&1; then
     echo "run-wine-gui-tests: could not make the Wine prefix (see $output/wineboot.log)" >&2
