@@ -115,8 +115,8 @@ TEST_P(SliderFieldWine, ARealDragIsBracketedAndStepped) {
         },
         "mouseup 1");
     ASSERT_EQ(failure, "");
-    EXPECT_TRUE(pumpUntil(
-        [&] { return !plugin.heard.empty() && plugin.heard.back().opcode == 44; }));
+    EXPECT_TRUE(
+        pumpUntil([&] { return !plugin.heard.empty() && plugin.heard.back().opcode == 44; }));
     EXPECT_TRUE(bracketedAutomation(GetParam().draggedValue));
     // The bar ends at the stepped value, which may lie left of the pointer.
     plugin.dispatch(19);
