@@ -1,4 +1,5 @@
 // The exported entry and the record it answers, read the way a host reads them.
+#include "host/EditorLink.h"
 #include "tests/integration/IdentityChecks.h"
 #include "tests/integration/LoadedPlugin.h"
 #include "tests/probe/ProbeActions.h"
@@ -15,7 +16,13 @@ struct LibraryCase {
     std::int32_t programCount;
     std::int32_t parameterCount;
     std::int32_t uniqueId;
+    bool hasEditor;
 };
+
+// The editor bit of a library with an editor: raised where hosts are told of editors.
+constexpr std::int32_t editorFlag(bool hasEditor) {
+    return hasEditor && kEditorShownToHosts ? flags::kHasEditor : 0;
+}
 
 class EntryRecordTest : public ::testing::TestWithParam<LibraryCase> {};
 
@@ -29,8 +36,9 @@ TEST_P(EntryRecordTest, EveryExportedNameAnswersAMidiInstrumentRecord) {
     testhost::PluginInstance plugin;
     ASSERT_TRUE(plugin.create(entry, error)) << error;
 
-    // canOverwrite | canMono | synth, and no editor.
-    expectRecord(plugin, {c.uniqueId, c.programCount, c.parameterCount, 0, 0, 16 | 8 | 256});
+    // canOverwrite | canMono | synth, and the editor bit.
+    expectRecord(plugin, {c.uniqueId, c.programCount, c.parameterCount, 0, 0,
+                          16 | 8 | 256 | editorFlag(c.hasEditor)});
     const EffectRecord& record = *plugin.record();
     EXPECT_EQ(record.magic, 0x56737450);
     EXPECT_EQ(record.effectVersion, 1);
@@ -41,10 +49,10 @@ TEST_P(EntryRecordTest, EveryExportedNameAnswersAMidiInstrumentRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, EntryRecordTest,
-    ::testing::Values(LibraryCase{"tavrune", "VSTPluginMain", 1, 1, 0x517A3037},
-                      LibraryCase{"tavrune", "main", 1, 1, 0x517A3037},
-                      LibraryCase{"probe", "VSTPluginMain", 8, 2, fourCharacters("QzPb")},
-                      LibraryCase{"probe", "main", 8, 2, fourCharacters("QzPb")}));
+    ::testing::Values(LibraryCase{"tavrune", "VSTPluginMain", 1, 1, 0x517A3037, true},
+                      LibraryCase{"tavrune", "main", 1, 1, 0x517A3037, true},
+                      LibraryCase{"probe", "VSTPluginMain", 8, 2, fourCharacters("QzPb"), false},
+                      LibraryCase{"probe", "main", 8, 2, fourCharacters("QzPb"), false}));
 
 // Offsets a host compiled elsewhere reads the record at.
 struct RecordOffsets {
@@ -72,7 +80,7 @@ TEST_F(RecordLayoutTest, FieldsSitAtTheOffsetsHostsRead) {
 
     EXPECT_EQ(readAt<std::int32_t>(raw, kOffsets.magic), kEffectMagic);
     EXPECT_EQ(readAt<std::int32_t>(raw, kOffsets.programCount), 1);
-    EXPECT_EQ(readAt<std::int32_t>(raw, kOffsets.effectFlags), 280);
+    EXPECT_EQ(readAt<std::int32_t>(raw, kOffsets.effectFlags), 280 | editorFlag(true));
     EXPECT_EQ(readAt<float>(raw, kOffsets.ioRatio), 1.0f);
     EXPECT_NE(readAt<void*>(raw, kOffsets.effectObject), nullptr);
     EXPECT_EQ(readAt<std::int32_t>(raw, kOffsets.uniqueId), 0x517A3037);

@@ -1,5 +1,6 @@
 // plughost run as a user runs it: each test writes its input files into a folder of its own,
 // starts the program and reads what it wrote back.
+#include "tests/plughost/PlugHostRunning.h"
 #include "tools/plughost/MidiFile.h"
 
 #include <fcntl.h>
@@ -27,72 +28,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string pluginPath(const std::string& name) {
-    return std::string(PLUGIN_DIR) + "/" + name + ".so";
-}
-
-// A fresh folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "plughost-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string operator/(const std::string& name) const { return (root / name).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(root))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-private:
-    fs::path root;
-};
-
-std::string readText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-Outcome runPlugHost(const std::vector<std::string>& arguments) {
-    const TempDir streams;
-    std::string command = shellQuoted(PLUGHOST_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + shellQuoted(argument);
-    command += " >" + shellQuoted(streams / "out") + " 2>" + shellQuoted(streams / "err");
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(streams / "out"),
-            readText(streams / "err")};
-}
+using namespace plughost_testing;
 
 // Times in beats, so a tempo change moves everything after it.
 struct SongEvent {

@@ -13,12 +13,15 @@ const char* const kUsage =
     "                [--audio IN.wav | --tone HZ] [--audio-out OUT.wav] [--tail SECONDS]\n"
     "                [--param [P:]N=V]... [--program [P:]N]... [--rate HZ] [--block FRAMES]\n"
     "                [--print] [--quiet]\n"
+    "       plughost snapshot PLUGIN OUT.png [--param N=V]... [--program N] [--scale N]\n"
     "  --param and --program apply to plug-in P of the chain (from 1; the first by default).\n"
     "  Events a plug-in sends from its processing call reach the next plug-in one block later.\n"
     "  A render of more than a second shows its progress on a terminal; --quiet hides it.\n"
     "  Ctrl+C stops a render after the block it is in; the output files then hold what was\n"
     "  rendered. Exit codes: 1 a plug-in or output failed, 2 bad arguments or a damaged input\n"
-    "  file, 3 a plug-in crashed, 130 stopped by Ctrl+C.\n";
+    "  file, 3 a plug-in crashed, 130 stopped by Ctrl+C.\n"
+    "  snapshot draws the editor of a plug-in built into plughost (named by its name or its\n"
+    "  library's file) with the software backend, N times larger with --scale (1 to 16).\n";
 
 namespace {
 
@@ -83,8 +86,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         options.command = Options::Command::info;
     } else if (command == "run") {
         options.command = Options::Command::run;
+    } else if (command == "snapshot") {
+        options.command = Options::Command::snapshot;
     } else {
-        error = "unknown command '" + command + "' (info or run)";
+        error = "unknown command '" + command + "' (info, run or snapshot)";
         return false;
     }
     for (int i = 2; i < argc; ++i) {
@@ -132,6 +137,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 error = std::string("--block takes 1 to 65536 frames, not ") + value;
                 return false;
             }
+        } else if (argument == "--scale") {
+            if (!parseInteger(value, 1, 16, options.scale)) {
+                error = std::string("--scale takes 1 to 16, not ") + value;
+                return false;
+            }
         } else if (argument == "--tone") {
             if (!parseNumber(value, number) || number <= 0.0) {
                 error = std::string("--tone takes a frequency in Hz, not ") + value;
@@ -165,6 +175,14 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     if (options.plugins.empty()) {
         error = "no plug-in given";
         return false;
+    }
+    if (options.command == Options::Command::snapshot) {
+        if (options.plugins.size() != 2) {
+            error = "snapshot takes one plug-in and the PNG file to write";
+            return false;
+        }
+        options.snapshotOut = options.plugins.back();
+        options.plugins.pop_back();
     }
     if (options.command == Options::Command::run && options.midiIn.empty()) {
         error = "run needs --midi IN.mid";

@@ -20,7 +20,7 @@ struct ProgramSetting {
 };
 
 struct Options {
-    enum class Command { help, info, run } command = Command::help;
+    enum class Command { help, info, run, snapshot } command = Command::help;
     std::vector<std::string> plugins;
     bool json = false;
     bool print = false;
@@ -35,6 +35,9 @@ struct Options {
     std::optional<double> tailSeconds;
     std::vector<ParameterSetting> parameters;
     std::vector<ProgramSetting> programs;
+    // snapshot: the PNG file written, and how many times larger than the editor.
+    std::string snapshotOut;
+    int scale = 1;
 };
 
 // False with a one-line reason for anything malformed: unknown options, missing values,

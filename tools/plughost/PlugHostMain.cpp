@@ -5,6 +5,7 @@
 #include "tools/plughost/Chain.h"
 #include "tools/plughost/Info.h"
 #include "tools/plughost/Options.h"
+#include "tools/plughost/Snapshot.h"
 #include "tools/testhost/EventText.h"
 
 #include <algorithm>
@@ -344,6 +345,8 @@ int main(int argc, char** argv) {
         return runInfo(options);
     case Options::Command::run:
         return runChain(options);
+    case Options::Command::snapshot:
+        return runSnapshot(options);
     }
     return 1;
 }
