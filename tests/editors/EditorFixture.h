@@ -31,10 +31,14 @@ struct HostHeard {
 };
 
 inline std::vector<HostHeard>* heardByHost = nullptr;
+// Whether the host's idle (which a tracking loop gives it) lets go of the left button: a press
+// then ends without a script, whose own storage would show in heap figures.
+inline bool releaseButtonAtHostIdle = false;
 
 inline IntPtr QUORVEL_CALL automationRecordingHost(EffectRecord*, std::int32_t opcode,
                                                    std::int32_t index, IntPtr, void*, float opt) {
     if (opcode == 1) return 2400;
+    if (opcode == 3 && releaseButtonAtHostIdle) gui::soft::setKeyDown(gui::Key::leftButton, false);
     if (heardByHost == nullptr) return 0;
     if (opcode == 0) heardByHost->push_back({HostHeard::What::automate, index, opt});
     if (opcode == 43) heardByHost->push_back({HostHeard::What::begin, index});
@@ -59,6 +63,7 @@ protected:
         if (plugin != nullptr) dispatch(15);
         if (record != nullptr) dispatch(1); // the host closes the plug-in: it destroys itself
         heardByHost = nullptr;
+        releaseButtonAtHostIdle = false;
     }
 
     IntPtr dispatch(std::int32_t opcode, std::int32_t index = 0, IntPtr value = 0,

@@ -41,10 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"tavrune", 43, 0, 512, 48000.0f, 1},
         // Keys are not required, which the dispatcher answers as 1.
         DispatchCase{"tavrune", 57, 0, 0, 0.0f, 1}, DispatchCase{"tavrune", 58, 0, 0, 0.0f, 2300},
-        // Editor opcodes without an editor.
-        DispatchCase{"tavrune", 15, 0, 0, 0.0f, 0}, DispatchCase{"tavrune", 19, 0, 0, 0.0f, 0},
-        DispatchCase{"tavrune", 59, 65, 1, 0.0f, 0}, DispatchCase{"tavrune", 60, 65, 1, 0.0f, 0},
-        DispatchCase{"tavrune", 61, 0, 1, 0.0f, 0},
+        // Editor opcodes without an editor (Pellix has none).
+        DispatchCase{"pellix", 15, 0, 0, 0.0f, 0}, DispatchCase{"pellix", 19, 0, 0, 0.0f, 0},
+        DispatchCase{"pellix", 59, 65, 1, 0.0f, 0}, DispatchCase{"pellix", 60, 65, 1, 0.0f, 0},
+        DispatchCase{"pellix", 61, 0, 1, 0.0f, 0},
         // Opcodes nobody answers.
         DispatchCase{"tavrune", 77, 0, 0, 0.0f, 0}, DispatchCase{"tavrune", 1000, 0, 0, 0.0f, 0},
         DispatchCase{"tavrune", -1, 0, 0, 0.0f, 0}, DispatchCase{"tavrune", 16, 0, 0, 0.0f, 0},
@@ -59,8 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TavruneDispatchTest : public TavruneTest {};
 class ProbeDispatchTest : public ProbeTest {};
+class PellixDispatchTest : public PluginTest {
+protected:
+    PellixDispatchTest() : PluginTest("pellix") {}
+};
 
-TEST_F(TavruneDispatchTest, EditorOpcodesWithoutAnEditorTouchNothing) {
+TEST_F(PellixDispatchTest, EditorOpcodesWithoutAnEditorTouchNothing) {
     EditorSize size{1, 2, 3, 4};
     EditorSize* place = &size;
     EXPECT_EQ(plugin().dispatch(13, 0, 0, &place), 0);
@@ -70,6 +74,16 @@ TEST_F(TavruneDispatchTest, EditorOpcodesWithoutAnEditorTouchNothing) {
         EXPECT_EQ(answer.result, 0) << "opcode " << opcode;
         EXPECT_TRUE(answer.untouched) << "opcode " << opcode;
     }
+}
+
+TEST_F(TavruneDispatchTest, TheEditorReportsItsSizeBeforeItOpens) {
+    EditorSize* place = nullptr;
+    ASSERT_EQ(plugin().dispatch(13, 0, 0, &place), 1);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->top, 0);
+    EXPECT_EQ(place->left, 0);
+    EXPECT_EQ(place->bottom, 100);
+    EXPECT_EQ(place->right, 300);
 }
 
 TEST_F(ProbeDispatchTest, MeterShowsTheLevelScaledTo32767) {

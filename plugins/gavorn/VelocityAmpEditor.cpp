@@ -1,0 +1,39 @@
+#include "plugins/gavorn/VelocityAmpEditor.h"
+
+#include <cstdio>
+
+namespace quorvel {
+
+namespace {
+
+// The slider is continuous.
+float fromSlider(float position) {
+    return position;
+}
+
+// The number typed is the gain itself.
+double fromTyped(double gain) {
+    return gain * 0.25;
+}
+
+void gainText(float value, char* text) {
+    std::snprintf(text, kFieldTextCapacity, "%.3f", static_cast<double>(value * 4.0f));
+}
+
+constexpr SliderFieldLayout kLayout{
+    .centredSlider = false,
+    .sliderDefault = 0.25f, // a gain of 1
+    .fieldRect = {135, 10, 175, 28},
+    .captionRect = {10, 10, 130, 28},
+    .caption = "Velocity Amplification :",
+    .fromSlider = fromSlider,
+    .fromTyped = fromTyped,
+    .fieldText = gainText,
+};
+
+} // namespace
+
+VelocityAmpEditor::VelocityAmpEditor(VelocityAmpEffect* effect)
+    : SliderFieldEditor(effect, kLayout) {}
+
+} // namespace quorvel
