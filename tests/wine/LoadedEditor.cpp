@@ -12,6 +12,9 @@ LoadedEditor* current = nullptr;
 
 constexpr std::int32_t kHostVersion = 1;
 constexpr std::int32_t kHostIdle = 3;
+constexpr std::int32_t kAutomate = 0;
+constexpr std::int32_t kBeginEdit = 43;
+constexpr std::int32_t kEndEdit = 44;
 
 } // namespace
 
@@ -54,6 +57,10 @@ void LoadedEditor::setParameter(std::int32_t index, float value) {
     if (record != nullptr) record->setParameterEntry(record, index, value);
 }
 
+float LoadedEditor::parameter(std::int32_t index) {
+    return record != nullptr ? record->getParameterEntry(record, index) : 0.0f;
+}
+
 editortest::EditorTestReport LoadedEditor::report() {
     return readReport<editortest::EditorTestReport>(editortest::kReportAction);
 }
@@ -67,9 +74,11 @@ HWND LoadedEditor::open(HWND parent) {
     return FindWindowExA(parent, nullptr, className().c_str(), nullptr);
 }
 
-IntPtr QUORVEL_CALL LoadedEditor::hostCallback(EffectRecord*, std::int32_t opcode, std::int32_t,
-                                               IntPtr, void*, float) {
+IntPtr QUORVEL_CALL LoadedEditor::hostCallback(EffectRecord*, std::int32_t opcode,
+                                               std::int32_t index, IntPtr, void*, float opt) {
     if (opcode == kHostVersion) return 2400;
+    if ((opcode == kAutomate || opcode == kBeginEdit || opcode == kEndEdit) && current != nullptr)
+        current->heard.push_back({opcode, index, opcode == kAutomate ? opt : 0.0f});
     if (opcode == kHostIdle && current != nullptr) {
         ++current->idleRequests;
         if (current->onIdleRequest) current->onIdleRequest();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quorvel::wine {
 
@@ -28,6 +29,7 @@ public:
     IntPtr dispatch(std::int32_t opcode, std::int32_t index = 0, IntPtr value = 0,
                     void* pointer = nullptr, float opt = 0.0f);
     void setParameter(std::int32_t index, float value);
+    float parameter(std::int32_t index);
     editortest::EditorTestReport report();
     // Any test plug-in's report: opcode 50 with the plug-in's report action.
     template <typename Report> Report readReport(std::int32_t action) {
@@ -47,6 +49,14 @@ public:
     // Called on the user-interface thread for every idle request (host opcode 3).
     std::function<void()> onIdleRequest;
     int idleRequests = 0;
+    // What the plug-in told the host, in order: automation (opcode 0, with its value) and edit
+    // brackets (43 and 44). Written on the user-interface thread.
+    struct HostCall {
+        std::int32_t opcode;
+        std::int32_t index;
+        float value;
+    };
+    std::vector<HostCall> heard;
 
 private:
     static IntPtr QUORVEL_CALL hostCallback(EffectRecord* effect, std::int32_t opcode,
