@@ -3,6 +3,7 @@
 // choice in their lists, which the host hears of as automation inside edit brackets.
 #include "controls/BarGeometry.h"
 #include "controls/FaderControl.h"
+#include "controls/KeyboardGeometry.h"
 #include "controls/LimitPair.h"
 #include "plugins/brenlit/ControllerRangeFilterEditor.h"
 #include "plugins/scalomir/ForceToKeyEditor.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,8 @@ constexpr gui::Rgb kPanel = rgb(kRangePanelColour);
 constexpr gui::Rgb kLight = rgb(kRangeLightColour);
 constexpr gui::Rgb kDark = rgb(kRangeDarkColour);
 constexpr gui::Rgb kFrame{0, 0, 0};
+constexpr gui::Rgb kWhiteKey{255, 255, 255};
 constexpr Rect kLeftSlider{10, 65, 225, 85};
-constexpr Rect kRightField{320, 40, 360, 58};
 constexpr std::int32_t kFromLeft = faderStyle::kHorizontal | faderStyle::kLeft;
 
 float steps(std::int32_t n) {
@@ -113,67 +115,92 @@ protected:
             "mouseup 1 keyup Return");
     }
 
+    // A real drag along row y from one x to another (editor coordinates), held until reached()
+    // holds; then the host's edits must be one bracket around automation of index.
+    void dragBracketed(LoadedEditor& loaded, std::int32_t index, std::int32_t y, std::int32_t from,
+                       std::int32_t to, const std::function<bool()>& reached) {
+        loaded.heard.clear();
+        const std::string failure = playWhilePumping(
+            [&](Steps& step) {
+                if (!step(pointerTo(screenPoint(from, y)), "no pointer")) return;
+                Sleep(80);
+                step(input("mousedown 1"), "no press") &&
+                    step(pointerTo(screenPoint(to, y)), "no move") &&
+                    step(waitUntil(reached), "the parameter never followed") &&
+                    step(input("mouseup 1"), "no release") &&
+                    step(waitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }),
+                         "the button stayed down");
+            },
+            "mouseup 1");
+        ASSERT_EQ(failure, "");
+        ASSERT_TRUE(
+            pumpUntil([&] { return !loaded.heard.empty() && loaded.heard.back().opcode == 44; }));
+        const std::vector<std::string> heard = sequence(loaded.heard);
+        ASSERT_GE(heard.size(), 3u);
+        EXPECT_EQ(heard.front(), "begin " + std::to_string(index));
+        EXPECT_EQ(heard.back(), "end " + std::to_string(index));
+        for (std::size_t i = 1; i + 1 < heard.size(); ++i)
+            EXPECT_EQ(heard[i].rfind("automate " + std::to_string(index) + " ", 0), 0u) << heard[i];
+    }
+
     LoadedEditor plugin{"brenlit.dll"};
     HWND window = nullptr;
     int editorWidth = 0;
     int editorHeight = 0;
 };
 
-TEST_F(RangeEditorsWine, BrenlitDrawsItsPanelAndFollowsAutomationAtIdle) {
-    openIn(plugin, Brenlit::kWidth, Brenlit::kHeight);
-    scene::Pixels shown = pixels();
-    EXPECT_EQ(shown.at(0, 0), kPanel);
-    EXPECT_EQ(shown.at(Brenlit::kWidth - 1, Brenlit::kHeight - 1), kPanel);
-    EXPECT_TRUE(barShown(shown, kLeftSlider, 0.0f));
+// The three range filters' panels: the limits' row and the editor's size.
+struct RangePanel {
+    const char* library;
+    int width;
+    int height;
+    std::int32_t limitsTop;
+};
 
-    plugin.setParameter(0, 0.5f);
-    EXPECT_TRUE(barShown(pixels(), kLeftSlider, 0.0f)) << "nothing is drawn before the idle";
-    plugin.dispatch(19);
-    EXPECT_TRUE(barShown(pixels(), kLeftSlider, 0.5f));
+class RangePanelWine : public RangeEditorsWine, public ::testing::WithParamInterface<RangePanel> {};
+
+TEST_P(RangePanelWine, DrawsFollowsAutomationAtIdleAndTakesADragAndATypedLimit) {
+    const RangePanel& panel = GetParam();
+    LoadedEditor loaded(panel.library);
+    openIn(loaded, panel.width, panel.height);
+    const Rect slider{10, panel.limitsTop + 25, 225, panel.limitsTop + 45};
+    const Rect rightField{320, panel.limitsTop, 360, panel.limitsTop + 18};
+    const scene::Pixels shown = pixels();
+    EXPECT_EQ(shown.at(0, 0), kPanel);
+    EXPECT_EQ(shown.at(panel.width - 1, panel.height - 1), kPanel);
+    EXPECT_TRUE(barShown(shown, slider, 0.0f));
+
+    loaded.setParameter(0, 0.5f);
+    EXPECT_TRUE(barShown(pixels(), slider, 0.0f)) << "nothing is drawn before the idle";
+    loaded.dispatch(19);
+    EXPECT_TRUE(barShown(pixels(), slider, 0.5f));
+
+    if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
+    const float dragged = static_cast<float>(150.0 / (slider.width() - 4));
+    dragBracketed(loaded, 0, (slider.top + slider.bottom) / 2, slider.left + 2 + 40,
+                  slider.left + 2 + 150, [&] { return loaded.parameter(0) == dragged; });
+    loaded.dispatch(19);
+    EXPECT_TRUE(barShown(pixels(), slider, dragged));
+
+    loaded.heard.clear();
+    ASSERT_EQ(typeInto(rightField, "20"), "");
+    EXPECT_EQ(loaded.parameter(1), steps(20));
+    EXPECT_EQ(sequence(loaded.heard), std::vector<std::string>{"automate 1 0.157"});
+    loaded.close();
 }
 
-TEST_F(RangeEditorsWine, BrenlitTakesARealDragATypedLimitAndAControllerChoice) {
+INSTANTIATE_TEST_SUITE_P(RangeFilters, RangePanelWine,
+                         ::testing::Values(RangePanel{"brenlit.dll", 470, 100, 40},
+                                           RangePanel{"valdrin.dll", 470, 100, 10},
+                                           RangePanel{"kelvost.dll", 470, 65, 10}));
+
+TEST_F(RangeEditorsWine, BrenlitsListOffersFourColumnsAndChoosesAController) {
     if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
     openIn(plugin, Brenlit::kWidth, Brenlit::kHeight);
-    const std::int32_t y = (kLeftSlider.top + kLeftSlider.bottom) / 2;
-    const float dragged = static_cast<float>(150.0 / (kLeftSlider.width() - 4));
-    std::string failure = playWhilePumping(
-        [&](Steps& step) {
-            if (!step(pointerTo(screenPoint(kLeftSlider.left + 2 + 40, y)), "no pointer")) return;
-            Sleep(80);
-            step(input("mousedown 1"), "no press") &&
-                step(pointerTo(screenPoint(kLeftSlider.left + 2 + 150, y)), "no move") &&
-                step(waitUntil([&] { return plugin.parameter(0) == dragged; }),
-                     "the limit never followed") &&
-                step(input("mouseup 1"), "no release") &&
-                step(waitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }),
-                     "the button stayed down");
-        },
-        "mouseup 1");
-    ASSERT_EQ(failure, "");
-    ASSERT_TRUE(
-        pumpUntil([&] { return !plugin.heard.empty() && plugin.heard.back().opcode == 44; }));
-    std::vector<std::string> heard = sequence(plugin.heard);
-    ASSERT_GE(heard.size(), 3u);
-    EXPECT_EQ(heard.front(), "begin 0");
-    EXPECT_EQ(heard.back(), "end 0");
-    for (std::size_t i = 1; i + 1 < heard.size(); ++i)
-        EXPECT_EQ(heard[i].rfind("automate 0 ", 0), 0u) << heard[i];
-    plugin.dispatch(19);
-    EXPECT_TRUE(barShown(pixels(), kLeftSlider, dragged));
-
-    plugin.heard.clear();
-    ASSERT_EQ(typeInto(kRightField, "20"), "");
-    EXPECT_EQ(plugin.parameter(1), steps(20));
-    ASSERT_EQ(plugin.heard.size(), 1u);
-    EXPECT_EQ(plugin.heard[0].opcode, 0);
-    EXPECT_EQ(plugin.heard[0].value, steps(20));
-
     // The list opens in four columns of 32; entry 64 heads the third.
-    plugin.heard.clear();
     ShownPopup top;
     const Rect list = Brenlit::kControllerListRect;
-    failure = playWhilePumping(
+    const std::string failure = playWhilePumping(
         [&](Steps& step) {
             openPopupAt(step, window, {list.left + 20, list.top + 8}, top) &&
                 hoverItem(step, top, 64, kDark) && chooseHovered(step, top);
@@ -187,6 +214,33 @@ TEST_F(RangeEditorsWine, BrenlitTakesARealDragATypedLimitAndAControllerChoice) {
     ASSERT_TRUE(pumpUntil([&] { return !plugin.heard.empty(); }));
     EXPECT_EQ(plugin.parameter(2), steps(64));
     EXPECT_EQ(sequence(plugin.heard), std::vector<std::string>{"automate 2 0.504"});
+}
+
+TEST_F(RangeEditorsWine, ValdrinsKeyboardEndsCrossUnderARealDrag) {
+    if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
+    LoadedEditor valdrin("valdrin.dll");
+    openIn(valdrin, 470, 100);
+    valdrin.setParameter(0, 100 / 127.0f);
+    valdrin.dispatch(19);
+    // The press at the right end takes the high end, dragged past the low one to about note 38.
+    const Rect board{10, 60, 460, 90};
+    const std::int32_t to = board.left + 2 + 134; // 134 / 446 of 127: 38.2
+    const float high = static_cast<float>(134.0 / (board.width() - 4));
+    dragBracketed(valdrin, 1, board.top + 25, board.right - 3, to,
+                  [&] { return valdrin.parameter(1) == high; });
+    valdrin.dispatch(19);
+    // Marked keys are light (white) between the ends, whichever way round: C of notes 36, 48,
+    // 60, 72, 84, 96 and 108 (white key 21 and every seventh after it).
+    const KeyGeometry keys = drawnKeys(11, board.width(), board.height());
+    const scene::Pixels shown = pixels();
+    for (std::int32_t octave = 3; octave <= 9; ++octave) {
+        const Rect key = whiteKeyRect(keys, 7 * octave);
+        const gui::Rgb pixel =
+            shown.at(board.left + (key.left + key.right) / 2, board.top + key.bottom - 3);
+        const bool between = octave >= 4 && octave <= 8; // notes 48 to 96 lie in 38 to 100
+        EXPECT_EQ(pixel, between ? kLight : kWhiteKey) << "C of octave " << octave;
+    }
+    valdrin.close();
 }
 
 TEST_F(RangeEditorsWine, ScalomirTakesAStrategyChoiceAndATranspositionThroughItsParameters) {
