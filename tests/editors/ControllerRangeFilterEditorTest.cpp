@@ -7,8 +7,10 @@
 #include "controls/DropDownSelector.h"
 #include "controls/EntryField.h"
 #include "host/Conversions.h"
+
 #include "tests/editors/RangeEditorChecks.h"
 #include "tests/support/AllocationCounter.h"
+#include <limits>
 
 namespace quorvel::testing {
 namespace {
@@ -114,6 +116,29 @@ TEST_F(ControllerRangeFilterEditorTest, HostAutomationMovesTheControlsAtTheNextI
     EXPECT_EQ(listText(), "120 - All Sound Off");
     expectLimitsShown("64", 0.5f, "20", 20 / 127.0f);
     expectBarDrawn(LimitPair::kRight);
+}
+
+TEST_F(ControllerRangeFilterEditorTest, ValuesOutsideTheRangeFromTheHostShowSafely) {
+    open();
+    setParameter(Effect::kControllerNumber, 7 / 127.0f);
+    idle();
+    // The host's entry keeps values within 0 to 1 (NaN as 0): the list and the field show the
+    // ends.
+    const struct {
+        float value;
+        const char* entry;
+        const char* limit;
+    } cases[] = {{2.0f, "127 - Poly Operation", "127"},
+                 {std::numeric_limits<float>::infinity(), "127 - Poly Operation", "127"},
+                 {-1.0f, "0 - Bank Select", "0"},
+                 {std::numeric_limits<float>::quiet_NaN(), "0 - Bank Select", "0"}};
+    for (const auto& c : cases) {
+        setParameter(Effect::kControllerNumber, c.value);
+        setParameter(Effect::kLeftLimit, c.value);
+        idle();
+        EXPECT_EQ(listText(), c.entry) << c.value;
+        EXPECT_EQ(textOf(*limits().field(LimitPair::kLeft)), c.limit) << c.value;
+    }
 }
 
 TEST_F(ControllerRangeFilterEditorTest, TypedLimitsAreWholeStepsWithinTheRange) {
