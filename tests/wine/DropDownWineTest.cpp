@@ -4,6 +4,7 @@
 #include "tests/controlstest/ControlList.h"
 #include "tests/controlstest/ControlsTestReport.h"
 #include "tests/wine/LoadedEditor.h"
+#include "tests/wine/PopupMenus.h"
 #include "tests/wine/WineSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,63 +23,6 @@ constexpr gui::Rgb kInk{controlstest::kDropDownInk.red, controlstest::kDropDownI
                         controlstest::kDropDownInk.blue};
 constexpr gui::Rgb kBlackPixel{0, 0, 0};
 constexpr gui::Rgb kWhitePixel{255, 255, 255};
-
-// A shown popup menu: its window, its menu and its items' rectangles in its client area.
-struct ShownPopup {
-    HWND window = nullptr;
-    HMENU menu = nullptr;
-    std::vector<RECT> items;
-    scene::Pixels pixels;
-};
-
-struct PopupSearch {
-    HWND skip;
-    HWND found;
-};
-
-// A named function, not a lambda: 32-bit Windows calls it as stdcall.
-BOOL CALLBACK findPopup(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<PopupSearch*>(data);
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (window == search->skip || std::string(name) != "#32768" || !IsWindowVisible(window))
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// The visible popup window other than skip, or null.
-HWND visiblePopup(HWND skip) {
-    PopupSearch search{skip, nullptr};
-    EnumWindows(findPopup, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Reads the popup's items and pixels (from another thread than the one tracking it).
-bool readPopup(ShownPopup& popup) {
-    popup.menu = reinterpret_cast<HMENU>(SendMessageA(popup.window, MN_GETHMENU, 0, 0));
-    if (popup.menu == nullptr) return false;
-    popup.items.clear();
-    const int count = GetMenuItemCount(popup.menu);
-    for (int i = 0; i < count; ++i) {
-        RECT item{};
-        // Without a window the system finds the popup's own and answers screen coordinates.
-        if (!GetMenuItemRect(nullptr, popup.menu, static_cast<UINT>(i), &item)) return false;
-        MapWindowPoints(nullptr, popup.window, reinterpret_cast<POINT*>(&item), 2);
-        popup.items.push_back(item);
-    }
-    RECT client{};
-    GetClientRect(popup.window, &client);
-    popup.pixels = capture(popup.window, client.right, client.bottom);
-    return popup.pixels.width > 0;
-}
-
-POINT screenCentre(const ShownPopup& popup, int item) {
-    const RECT& r = popup.items[static_cast<std::size_t>(item)];
-    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(popup.window, &centre);
-    return centre;
-}
 
 std::int32_t count(const scene::Pixels& pixels, RECT box, gui::Rgb colour) {
     std::int32_t found = 0;
@@ -105,33 +49,13 @@ protected:
     }
     // Opens the popup with a real click on the selector's box; the popup stays open.
     bool openPopup(Steps& step, ShownPopup& top) {
-        RECT editor{};
-        GetWindowRect(window, &editor);
         const Rect& box = controlstest::kDropDownRect;
-        const POINT click{editor.left + box.left + 20, editor.top + box.top + 10};
-        return step(pointerTo(click), "pointer never reached the selector") &&
-               step((Sleep(80), input("mousedown 1")), "no press") &&
-               step(waitUntil([&] { return (top.window = visiblePopup(nullptr)) != nullptr; }),
-                    "no popup") &&
-               step(input("mouseup 1"), "no release") &&
-               step(readPopup(top), "popup items not readable");
+        return openPopupAt(step, window, {box.left + 20, box.top + 10}, top);
     }
-    // Points at an item and waits until the popup shows it selected (the ink colour).
     bool hover(Steps& step, ShownPopup& popup, int item) {
-        return step(pointerTo(screenCentre(popup, item)), "pointer never reached the item") &&
-               step(waitUntil([&] {
-                        readPopup(popup);
-                        const RECT& r = popup.items[static_cast<std::size_t>(item)];
-                        return popup.pixels.at(r.left + 5, r.top + 2) == kInk;
-                    }),
-                    "the item was never drawn selected");
+        return hoverItem(step, popup, item, kInk);
     }
-    bool choose(Steps& step, const ShownPopup& popup) {
-        return step((Sleep(80), input("mousedown 1")), "no press on the item") &&
-               step(input("mouseup 1"), "no release on the item") &&
-               step(waitUntil([&] { return !IsWindowVisible(popup.window); }),
-                    "the popup stayed open");
-    }
+    bool choose(Steps& step, const ShownPopup& popup) { return chooseHovered(step, popup); }
 
     LoadedEditor plugin{"controlstest.dll"};
     HWND window = nullptr;

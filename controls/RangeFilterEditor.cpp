@@ -1,0 +1,62 @@
+#include "controls/RangeFilterEditor.h"
+
+#include "controls/ColouredFrame.h"
+#include "controls/ValueWidget.h"
+
+#include <new>
+
+namespace quorvel {
+
+RangeFilterEditor::RangeFilterEditor(EffectBaseV2* effect, std::int32_t width, std::int32_t height,
+                                     std::int32_t limitsTop)
+    : PluginEditor(effect), limitsTop(limitsTop) {
+    setEditorSize(width, height);
+}
+
+RangeFilterEditor::~RangeFilterEditor() {
+    limitPair.forget();
+    destroyFrame();
+}
+
+IntPtr RangeFilterEditor::open(void* parentWindow) {
+    close();
+    GuiEditor::open(parentWindow);
+    const EditorSize& area = editorSize();
+    frame = new (std::nothrow)
+        ColouredFrame({0, 0, area.right, area.bottom}, parentWindow, this, kRangePanelColour);
+    if (frame == nullptr) return 0;
+    forgetRecordedChanges();
+    EffectBaseV2& owner = *effect();
+    if (!limitPair.build(*frame, this, limitsTop, owner.parameterValue(LimitPair::kLeft),
+                         owner.parameterValue(LimitPair::kRight)) ||
+        !buildOwnControls(*frame)) {
+        close();
+        return 0;
+    }
+    return 1;
+}
+
+void RangeFilterEditor::close() {
+    limitPair.forget();
+    forgetOwnControls();
+    destroyFrame();
+}
+
+void RangeFilterEditor::showParameter(std::int32_t index, float value) {
+    limitPair.show(index, value);
+}
+
+void RangeFilterEditor::onValueChange(PaintContext* context, ValueWidget* control) {
+    if (control == nullptr) return;
+    if (const std::optional<float> limit = limitPair.userValue(control)) {
+        effect()->applyParameterAndNotify(control->getTag(), *limit);
+    } else if (const std::optional<Change> change = ownChange(control)) {
+        effect()->applyParameterAndNotify(change->index, change->value);
+    } else {
+        return;
+    }
+    showRecordedChanges();
+    control->redrawIfDirty(context);
+}
+
+} // namespace quorvel
