@@ -28,12 +28,14 @@ IntPtr EditorBase::setDragMode(IntPtr) {
     return 0;
 }
 
+// Released, so that an idle which takes the request also sees what the requester stored before
+// it (an editor's recorded parameter values).
 void EditorBase::requestRefresh() {
-    refreshRequested.store(true, std::memory_order_relaxed);
+    refreshRequested.store(true, std::memory_order_release);
 }
 
 bool EditorBase::takeRefreshRequest() {
-    return refreshRequested.exchange(false, std::memory_order_relaxed);
+    return refreshRequested.exchange(false, std::memory_order_acquire);
 }
 
 } // namespace quorvel

@@ -23,7 +23,7 @@ public:
     IntPtr setDragMode(IntPtr mode) override;
     // User-interface thread: brings the editor up to date after requestRefresh.
     virtual void refresh() {}
-    // Any thread: a single relaxed store, consumed by the next idle.
+    // Any thread: a single store, consumed by the next idle.
     void requestRefresh() override;
     void parameterChanged(std::int32_t, float) override {}
 

@@ -2,6 +2,7 @@
 #include "controls/BarGeometry.h"
 #include "controls/CentredBarSlider.h"
 #include "controls/RemainderBarSlider.h"
+#include "tests/controls/BarPixels.h"
 #include "tests/controls/ControlTesting.h"
 
 #include <functional>
@@ -69,24 +70,8 @@ protected:
     BarSlider* addBar(float value, std::int32_t style = 9, const Rect& area = kBarArea) {
         return place(new BarSlider(area, &listener, kTag, style, kBackground, kBar), value);
     }
-    // Every pixel of the control: the outline, the background, and the bar as fillRect fills it.
     ::testing::AssertionResult drawnAsItsBar(const BarSlider& slider) {
-        const Rect area = slider.size();
-        const std::optional<Rect> bar = slider.bar();
-        for (std::int32_t y = 0; y < area.height(); ++y) {
-            for (std::int32_t x = 0; x < area.width(); ++x) {
-                const bool outline =
-                    x == 0 || y == 0 || x == area.width() - 1 || y == area.height() - 1;
-                const bool inBar =
-                    bar && bar->left < x && x < bar->right && bar->top < y && y < bar->bottom;
-                const Colour expected = outline ? slider.getFrameColour()
-                                        : inBar ? slider.getBarColour()
-                                                : slider.getBackgroundColour();
-                if (pixels().rgb(area.left + x, area.top + y) != toRgb(expected))
-                    return ::testing::AssertionFailure() << "at " << x << ", " << y;
-            }
-        }
-        return ::testing::AssertionSuccess();
+        return drawnAsBar(pixels(), slider, slider.bar());
     }
     void paintAll() { deliverPaint(frame->window(), {0, 0, 400, 300}); }
 };
