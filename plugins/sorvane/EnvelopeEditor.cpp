@@ -34,7 +34,7 @@ template <typename Object> void release(Object*& object) {
 
 } // namespace
 
-EnvelopeEditor::EnvelopeEditor(EffectBaseV2* effect) : GuiEditor(effect) {
+EnvelopeEditor::EnvelopeEditor(EffectBaseV2* effect) : PluginEditor(effect) {
     // The panel picture is the editor's size; it is loaded only while the editor is open, so a
     // closed editor costs the plug-in no bitmap.
     setEditorSize(kWidth, kHeight);
@@ -56,6 +56,8 @@ void EnvelopeEditor::plainText(float value, char* text, std::size_t capacity) {
 IntPtr EnvelopeEditor::open(void* parentWindow) {
     close();
     GuiEditor::open(parentWindow);
+    // The controls start from the plug-in's current values, which hold every change so far.
+    forgetRecordedChanges();
     if (panel == nullptr) panel = new (std::nothrow) Picture(kPanelPicture);
     if (handle == nullptr) handle = new (std::nothrow) Picture(kHandlePicture);
     frame = new (std::nothrow) WindowFrame({0, 0, kWidth, kHeight}, parentWindow, this);
@@ -130,18 +132,29 @@ void EnvelopeEditor::showSegmentLengths(float time) {
     releaseReadout->setValue(view->getRelease() * scale);
 }
 
-void EnvelopeEditor::refresh() {
-    if (frame == nullptr || view == nullptr) return;
-    EffectBaseV2* plugin = effect();
-    const float time = plugin->parameterValue(EnvelopeEffect::kSegmentTime);
-    segmentFader->setValue(time);
-    segmentReadout->setValue(EnvelopeEffect::segmentMultiplierOf(time));
-    view->setAttack(plugin->parameterValue(EnvelopeEffect::kAttack));
-    view->setDecay(plugin->parameterValue(EnvelopeEffect::kDecay));
-    view->setSustain(plugin->parameterValue(EnvelopeEffect::kSustain));
-    view->setRelease(plugin->parameterValue(EnvelopeEffect::kRelease));
-    sustainReadout->setValue(view->getSustain());
-    showSegmentLengths(time);
+void EnvelopeEditor::showParameter(std::int32_t index, float value) {
+    switch (index) {
+    case EnvelopeEffect::kAttack:
+        view->setAttack(value);
+        break;
+    case EnvelopeEffect::kDecay:
+        view->setDecay(value);
+        break;
+    case EnvelopeEffect::kSustain:
+        view->setSustain(value);
+        sustainReadout->setValue(value);
+        return;
+    case EnvelopeEffect::kRelease:
+        view->setRelease(value);
+        break;
+    case EnvelopeEffect::kSegmentTime:
+        segmentFader->setValue(value);
+        segmentReadout->setValue(EnvelopeEffect::segmentMultiplierOf(value));
+        break;
+    default:
+        return;
+    }
+    showSegmentLengths(segmentTime());
 }
 
 void EnvelopeEditor::send(std::int32_t index, float value) {

@@ -6,7 +6,7 @@
 #include "controls/ValueListener.h"
 #include "plugins/sorvane/EnvelopeEffect.h"
 #include "widgets/Geometry.h"
-#include "widgets/GuiEditor.h"
+#include "widgets/PluginEditor.h"
 
 #include <cstddef>
 
@@ -17,7 +17,7 @@ class FaderControl;
 class Picture;
 class ValueDisplay;
 
-class EnvelopeEditor : public GuiEditor, public ValueListener {
+class EnvelopeEditor : public PluginEditor, public ValueListener {
 public:
     static constexpr std::int32_t kPanelPicture = 128;
     static constexpr std::int32_t kHandlePicture = 129;
@@ -32,14 +32,16 @@ public:
     IntPtr open(void* parentWindow) override;
     // Destroys the frame with its controls and lets the pictures go.
     void close() override;
-    // User-interface thread, at idle after a parameter change: the controls take the values.
-    void refresh() override;
     // User-interface thread, from the controls' handlers.
     void onValueChange(PaintContext* context, ValueWidget* control) override;
 
     // The read-out texts: seconds never shown below 0.001 s, plain values as they are.
     static void secondsText(float value, char* text, std::size_t capacity);
     static void plainText(float value, char* text, std::size_t capacity);
+
+protected:
+    // User-interface thread, at idle after a parameter change: the controls take the value.
+    void showParameter(std::int32_t index, float value) override;
 
 private:
     bool build();

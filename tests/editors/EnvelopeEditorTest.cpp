@@ -1,34 +1,15 @@
-// Sorvane's editor on the software backend: opened the way a host opens it, driven by gestures,
-// checked through the host's calls, the read-out texts and the window's pixels.
 #include "plugins/sorvane/EnvelopeEditor.h"
 #include "controls/FaderControl.h"
 #include "controls/ValueDisplay.h"
-#include "host/EffectWithEditor.h"
 #include "plugins/sorvane/EnvelopeView.h"
+#include "tests/editors/EditorFixture.h"
 #include "tests/widgets/CycleTesting.h"
-#include "tests/widgets/WidgetTesting.h"
-#include "widgets/WindowFrame.h"
 
 #include <string>
 #include <vector>
 
 namespace quorvel::testing {
 namespace {
-
-using Sorvane = EffectWithEditor<EnvelopeEffect, EnvelopeEditor>;
-
-// "begin 1", "end 1", "automate 0": what the host heard, in order.
-inline std::vector<std::string>* hostLog = nullptr;
-
-IntPtr QUORVEL_CALL sorvaneHost(EffectRecord*, std::int32_t opcode, std::int32_t index, IntPtr,
-                                void*, float) {
-    if (opcode == 1) return 2400;
-    if (hostLog == nullptr) return 0;
-    if (opcode == 0) hostLog->push_back("automate " + std::to_string(index));
-    if (opcode == 43) hostLog->push_back("begin " + std::to_string(index));
-    if (opcode == 44) hostLog->push_back("end " + std::to_string(index));
-    return 0;
-}
 
 constexpr gui::Rgb kPanel{35, 35, 52};
 constexpr gui::Rgb kFrameColour{3, 3, 4};
@@ -53,38 +34,8 @@ enum Control {
     kSegmentReadout
 };
 
-class EnvelopeEditorTest : public SoftTest {
+class EnvelopeEditorTest : public EditorFixture<EnvelopeEffect, EnvelopeEditor> {
 protected:
-    void SetUp() override {
-        SoftTest::SetUp();
-        hostLog = &log;
-        plugin = new Sorvane(sorvaneHost);
-    }
-    void TearDown() override {
-        plugin->destroy();
-        hostLog = nullptr;
-    }
-
-    IntPtr dispatch(std::int32_t opcode, IntPtr value = 0, void* pointer = nullptr) {
-        EffectRecord& record = plugin->record();
-        return record.dispatchEntry(&record, opcode, 0, value, pointer, 0.0f);
-    }
-    void setParameter(std::int32_t index, float value) {
-        EffectRecord& record = plugin->record();
-        record.setParameterEntry(&record, index, value);
-    }
-    float parameter(std::int32_t index) {
-        EffectRecord& record = plugin->record();
-        return record.getParameterEntry(&record, index);
-    }
-    void openAndPaint() {
-        ASSERT_EQ(dispatch(14, 0, hostWindow()), 1);
-        gui::dispatchPendingPaint();
-    }
-    void idle() { dispatch(19); }
-    WindowFrame* frame() {
-        return static_cast<EnvelopeEditor*>(plugin->editorObject())->getFrame();
-    }
     template <typename Widget> Widget& control(Control which) {
         return *static_cast<Widget*>(frame()->widgetAt(which));
     }
@@ -94,21 +45,25 @@ protected:
         return {text(kAttackReadout), text(kDecayReadout), text(kSustainReadout),
                 text(kReleaseReadout), text(kSegmentReadout)};
     }
-    const soft::Image& pixels() { return *soft::windowPixels(frame()->window()); }
     // A pixel of the view, from its top-left corner.
     gui::Rgb viewPixel(std::int32_t x, std::int32_t y) {
         return pixels().rgb(kViewLeft + x, kViewTop + y);
     }
-    void play(const std::vector<soft::Step>& steps) {
-        ASSERT_TRUE(soft::play(frame()->window(), steps));
+    // The parameters the host heard of, in order, without values.
+    std::vector<std::string> heardIndexes() const {
+        std::vector<std::string> names;
+        for (const HostHeard& h : heard) {
+            const char* what = h.what == HostHeard::What::automate ? "automate "
+                               : h.what == HostHeard::What::begin  ? "begin "
+                                                                   : "end ";
+            names.push_back(what + std::to_string(h.index));
+        }
+        return names;
     }
-
-    std::vector<std::string> log;
-    Sorvane* plugin = nullptr;
 };
 
 TEST_F(EnvelopeEditorTest, OpensAtTheDefaultsWithTheirTextsCornersAndPanel) {
-    openAndPaint();
+    open();
     EXPECT_EQ(readouts(),
               (std::vector<std::string>{"5.000 s", "5.000 s", "0.500", "5.000 s", "5.000 s"}));
     const EnvelopeShape shape = view().shape();
@@ -162,7 +117,7 @@ TEST_F(EnvelopeEditorTest, CornersAtTheEdgesStayInsideTheView) {
         TearDown();
         SetUp();
         setParameter(c.parameter, c.value);
-        openAndPaint();
+        open();
         EXPECT_EQ(text(readoutOf[c.parameter]), c.readout) << c.name;
         for (const Point p : c.curve)
             EXPECT_EQ(viewPixel(p.h, p.v), kCurve) << c.name << " at " << p.h << "," << p.v;
@@ -172,7 +127,7 @@ TEST_F(EnvelopeEditorTest, CornersAtTheEdgesStayInsideTheView) {
 }
 
 TEST_F(EnvelopeEditorTest, HostAndMidiChangesReachTheControlsAtIdleOnly) {
-    openAndPaint();
+    open();
     setParameter(0, 0.25f);
     const gui::Rgb before = viewPixel(17, 0);
     EXPECT_EQ(viewPixel(70, 1), kCurve);
@@ -193,21 +148,21 @@ TEST_F(EnvelopeEditorTest, HostAndMidiChangesReachTheControlsAtIdleOnly) {
     event.data1 = 20;
     event.data2 = 127;
     EventList list{1, 0, {reinterpret_cast<Event*>(&event), nullptr}};
-    dispatch(25, 0, &list);
+    dispatch(25, 0, 0, &list);
     idle();
     EXPECT_EQ(readouts(),
               (std::vector<std::string>{"2.500 s", "10.000 s", "0.500", "10.000 s", "10.000 s"}));
     EXPECT_FLOAT_EQ(control<FaderControl>(kFader).getValue(), 1.0f);
     EXPECT_EQ(pixels().rgb(184 + 3, 270), kHandleFace) << "the handle at the end of its travel";
-    EXPECT_TRUE(log.empty()) << "the host hears nothing of its own changes";
+    EXPECT_TRUE(heard.empty()) << "the host hears nothing of its own changes";
 }
 
 TEST_F(EnvelopeEditorTest, AChangeWhileClosedShowsAtTheNextOpen) {
-    openAndPaint();
-    dispatch(15);
+    open();
+    close();
     setParameter(2, 0.25f);
     setParameter(4, 0.0f);
-    openAndPaint();
+    open();
     EXPECT_EQ(readouts(),
               (std::vector<std::string>{"1.000 s", "1.000 s", "0.250", "1.000 s", "1.000 s"}));
     EXPECT_EQ(viewPixel(175, kViewHeight - 35), kCurve);
@@ -216,31 +171,31 @@ TEST_F(EnvelopeEditorTest, AChangeWhileClosedShowsAtTheNextOpen) {
 // Each drag brackets exactly the parameters it changes, begins before the first automation
 // and ends after the release, and the host never hears of a parameter left as it was.
 TEST_F(EnvelopeEditorTest, DragsBracketTheParametersTheyChange) {
-    openAndPaint();
+    open();
     // The peak, pulled left: its reference lies one pixel left of the view, so the first pass
     // takes the value one pixel's worth up (held at 1 here) and the pointer then sets it.
     play({soft::press(80, 50), soft::move(45, 50), soft::release()});
     EXPECT_FLOAT_EQ(parameter(0), 36.0f / 70.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"begin 0", "automate 0", "end 0"}));
+    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 0", "automate 0 0.514", "end 0"}));
 
     // The decay end, now 36 + 70 pixels into the view, pulled up above it: sustain is held at
     // 1 and the decay, held at its most, is not sent again.
-    log.clear();
+    heard.clear();
     play({soft::press(116, 120), soft::move(116, 0), soft::release()});
     EXPECT_FLOAT_EQ(parameter(2), 1.0f);
     EXPECT_FLOAT_EQ(parameter(1), 1.0f);
-    EXPECT_EQ(log,
+    EXPECT_EQ(heardIndexes(),
               (std::vector<std::string>{"begin 1", "begin 2", "automate 2", "end 1", "end 2"}));
 
     // The release start, now on the top row, dragged right and down.
-    log.clear();
+    heard.clear();
     idle();
     ASSERT_EQ(view().shape().releaseStart, (Point{210, 0}));
     play({soft::press(220, 51), soft::move(255, 86), soft::release()});
     EXPECT_FLOAT_EQ(parameter(3), 35.0f / 70.0f);
     EXPECT_FLOAT_EQ(parameter(2), 105.0f / 140.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"begin 3", "begin 2", "automate 2", "automate 3",
-                                             "end 3", "end 2"}));
+    EXPECT_EQ(heardIndexes(), (std::vector<std::string>{"begin 3", "begin 2", "automate 2",
+                                                        "automate 3", "end 3", "end 2"}));
     idle();
     EXPECT_EQ(readouts(),
               (std::vector<std::string>{"2.571 s", "5.000 s", "0.750", "2.500 s", "5.000 s"}));
@@ -248,7 +203,7 @@ TEST_F(EnvelopeEditorTest, DragsBracketTheParametersTheyChange) {
 
 TEST_F(EnvelopeEditorTest, DraggingThePeakPastAQuarterHoldsAttackAtOne) {
     setParameter(0, 0.5f);
-    openAndPaint();
+    open();
     play({soft::press(45, 50), soft::move(280, 60), soft::release()});
     EXPECT_FLOAT_EQ(parameter(0), 1.0f);
     EXPECT_EQ(view().shape().peak, (Point{70, 0}));
@@ -257,19 +212,19 @@ TEST_F(EnvelopeEditorTest, DraggingThePeakPastAQuarterHoldsAttackAtOne) {
 TEST_F(EnvelopeEditorTest, APressOnTheDecayEndOverThePeakDragsTheDecayEnd) {
     setParameter(1, 0.0f);
     setParameter(2, 1.0f);
-    openAndPaint();
+    open();
     ASSERT_EQ(view().shape().decayEnd, view().shape().peak);
     play({soft::press(80, 52), soft::move(115, 52), soft::release()});
     EXPECT_FLOAT_EQ(parameter(0), 1.0f);
     EXPECT_FLOAT_EQ(parameter(1), 36.0f / 70.0f);
-    EXPECT_EQ(log.front(), "begin 1");
+    EXPECT_EQ(heardIndexes().front(), "begin 1");
 }
 
 TEST_F(EnvelopeEditorTest, APressBesideTheHandlesChangesNothing) {
-    openAndPaint();
+    open();
     for (const Point p : {Point{45, 120}, Point{80, 56}, Point{150, 124}, Point{12, 188}})
         play({soft::press(p.h, p.v), soft::move(p.h + 30, p.v - 30), soft::release()});
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(heard.empty());
     EXPECT_EQ(parameter(0), 1.0f);
     EXPECT_EQ(parameter(2), 0.5f);
 }
@@ -277,22 +232,22 @@ TEST_F(EnvelopeEditorTest, APressBesideTheHandlesChangesNothing) {
 // The fader moves in whole pixels of its 161-pixel travel and changes only the segment time;
 // every seconds read-out follows it at once.
 TEST_F(EnvelopeEditorTest, TheFaderChangesOnlyTheSegmentTime) {
-    openAndPaint();
+    open();
     // The pointer holds the handle by its middle (3 pixels right of its left edge).
     play({soft::press(97, 270), soft::move(150, 270), soft::release()});
     const float value = 124.0f / 161.0f;
     EXPECT_FLOAT_EQ(parameter(4), value);
     EXPECT_EQ(readouts(),
               (std::vector<std::string>{"7.932 s", "7.932 s", "0.500", "7.932 s", "7.932 s"}));
-    EXPECT_EQ(log.front(), "begin 4");
-    EXPECT_EQ(log.back(), "end 4");
-    for (const std::string& heard : log)
-        EXPECT_TRUE(heard.ends_with(" 4")) << heard;
+    EXPECT_EQ(heardIndexes().front(), "begin 4");
+    EXPECT_EQ(heardIndexes().back(), "end 4");
+    for (const std::string& name : heardIndexes())
+        EXPECT_TRUE(name.ends_with(" 4")) << name;
     EXPECT_EQ(pixels().rgb(23 + 124 + 3, 270), kHandleFace);
     EXPECT_EQ(pixels().rgb(23 + 124 - 1, 270), kArea);
 
     // Control and a click put the fader's default back, the right button alone does nothing.
-    log.clear();
+    heard.clear();
     soft::setKeyDown(gui::Key::control, true);
     play({soft::press(150, 270), soft::release()});
     soft::setKeyDown(gui::Key::control, false);
@@ -305,11 +260,11 @@ TEST_F(EnvelopeEditorTest, TheFaderChangesOnlyTheSegmentTime) {
 TEST_F(EnvelopeEditorTest, AThousandOpenAndCloseCyclesLeakNothing) {
     expectCyclesLeakNothing(
         [this](std::int32_t i) {
-            openAndPaint();
+            open();
             setParameter(i % 5, static_cast<float>(i % 10) / 10.0f);
             idle();
-            soft::deliverPress(frame()->window(), {150, 270});
-            dispatch(15);
+            soft::deliverPress(window(), {150, 270});
+            close();
         },
         1000);
 }
