@@ -10,8 +10,11 @@ namespace {
 // the record cannot lead to it.
 LoadedEditor* current = nullptr;
 
+constexpr std::int32_t kHostAutomate = 0;
 constexpr std::int32_t kHostVersion = 1;
 constexpr std::int32_t kHostIdle = 3;
+constexpr std::int32_t kHostBeginEdit = 43;
+constexpr std::int32_t kHostEndEdit = 44;
 
 } // namespace
 
@@ -67,9 +70,19 @@ HWND LoadedEditor::open(HWND parent) {
     return FindWindowExA(parent, nullptr, className().c_str(), nullptr);
 }
 
-IntPtr QUORVEL_CALL LoadedEditor::hostCallback(EffectRecord*, std::int32_t opcode, std::int32_t,
-                                               IntPtr, void*, float) {
+IntPtr QUORVEL_CALL LoadedEditor::hostCallback(EffectRecord*, std::int32_t opcode,
+                                               std::int32_t index, IntPtr, void*, float opt) {
     if (opcode == kHostVersion) return 2400;
+    if (current != nullptr &&
+        (opcode == kHostAutomate || opcode == kHostBeginEdit || opcode == kHostEndEdit)) {
+        const char* what = opcode == kHostAutomate    ? "automate "
+                           : opcode == kHostBeginEdit ? "begin "
+                                                      : "end ";
+        current->heard.push_back(what + std::to_string(index));
+        if (opcode == kHostAutomate) current->lastAutomated = opt;
+        if (opcode == kHostBeginEdit) ++current->editsBegun;
+        if (opcode == kHostEndEdit) ++current->editsEnded;
+    }
     if (opcode == kHostIdle && current != nullptr) {
         ++current->idleRequests;
         if (current->onIdleRequest) current->onIdleRequest();

@@ -8,8 +8,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quorvel::wine {
 
@@ -47,6 +49,12 @@ public:
     // Called on the user-interface thread for every idle request (host opcode 3).
     std::function<void()> onIdleRequest;
     int idleRequests = 0;
+    // What the host heard on the user-interface thread, in order: "automate 0", "begin 1",
+    // "end 1". The counts may be read from a gesture's thread.
+    std::vector<std::string> heard;
+    std::atomic<int> editsBegun{0};
+    std::atomic<int> editsEnded{0};
+    std::atomic<float> lastAutomated{-1.0f};
 
 private:
     static IntPtr QUORVEL_CALL hostCallback(EffectRecord* effect, std::int32_t opcode,
