@@ -1,11 +1,14 @@
 #include "plugins/sorvane/EnvelopeEditor.h"
 #include "controls/FaderControl.h"
 #include "controls/ValueDisplay.h"
+#include "platform/LockCounter.h"
 #include "plugins/sorvane/EnvelopeView.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/widgets/CycleTesting.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvel::testing {
@@ -129,7 +132,7 @@ TEST_F(EnvelopeEditorTest, CornersAtTheEdgesStayInsideTheView) {
 TEST_F(EnvelopeEditorTest, HostAndMidiChangesReachTheControlsAtIdleOnly) {
     open();
     setParameter(0, 0.25f);
-    const gui::Rgb before = viewPixel(17, 0);
+    const gui::Rgb before = viewPixel(17, 1);
     EXPECT_EQ(viewPixel(70, 1), kCurve);
     EXPECT_EQ(text(kAttackReadout), "5.000 s") << "nothing moves outside the idle";
     idle();
@@ -139,8 +142,9 @@ TEST_F(EnvelopeEditorTest, HostAndMidiChangesReachTheControlsAtIdleOnly) {
     EXPECT_EQ(viewPixel(17, 1), kCurve);
     EXPECT_EQ(viewPixel(70, 2), kArea);
 
-    // Controller 20 sets the segment time on the processing thread: the fader and every seconds
-    // read-out follow at the next idle.
+    // Controller 20 sets the segment time on the processing thread: there the editor only
+    // records it, without allocating, locking or drawing; the fader and every seconds read-out
+    // follow at the next idle.
     MidiEventRecord event{};
     event.type = kMidiEventType;
     event.byteSize = kMidiEventByteSize;
@@ -148,7 +152,21 @@ TEST_F(EnvelopeEditorTest, HostAndMidiChangesReachTheControlsAtIdleOnly) {
     event.data1 = 20;
     event.data2 = 127;
     EventList list{1, 0, {reinterpret_cast<Event*>(&event), nullptr}};
-    dispatch(25, 0, 0, &list);
+    const soft::Image drawn = pixels();
+    std::size_t allocations = 1;
+    std::size_t locks = 1;
+    std::thread audio([&] {
+        const std::size_t locksBefore = platform::lockCount();
+        const AllocationScope scope;
+        dispatch(25, 0, 0, &list);
+        allocations = scope.count();
+        locks = platform::lockCount() - locksBefore;
+    });
+    audio.join();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(locks, 0u);
+    EXPECT_EQ(text(kSegmentReadout), "5.000 s");
+    EXPECT_TRUE(pixels() == drawn);
     idle();
     EXPECT_EQ(readouts(),
               (std::vector<std::string>{"2.500 s", "10.000 s", "0.500", "10.000 s", "10.000 s"}));
