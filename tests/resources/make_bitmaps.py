@@ -13,32 +13,16 @@ fader-handle.bmp, 20 x 10: red, with a white first column (left out when drawn k
 fader-track.bmp, 160 x 16: green in the first 10 columns, then blue.
 """
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from palette_bmp import bmp  # noqa: E402
 
 FOUR_BIT_COLOURS = [
     (255, 255, 255), (0, 0, 0), (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0),
     (255, 0, 255), (0, 255, 255), (127, 127, 127), (128, 0, 0), (0, 128, 0), (0, 0, 128),
     (128, 128, 0), (128, 0, 128), (0, 128, 128), (192, 192, 192),
 ]
-
-
-def bmp(width, height, bits, palette, index_of):
-    """The bytes of a bottom-up palette BMP; index_of(x, y) gives the index, y from the top."""
-    row_bytes = (width * bits + 31) // 32 * 4
-    rows = []
-    for y in reversed(range(height)):
-        packed = 0
-        for x in range(width):
-            packed = (packed << bits) | index_of(x, y)
-        packed <<= row_bytes * 8 - width * bits
-        rows.append(packed.to_bytes(row_bytes, "big"))
-    pixels = b"".join(rows)
-    colours = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    offset = 14 + 40 + len(colours)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 2835, 2835,
-                       len(palette), 0)
-    return header + info + colours + pixels
 
 
 def framed(width, height, frame, inside):

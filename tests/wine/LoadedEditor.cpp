@@ -77,8 +77,12 @@ HWND LoadedEditor::open(HWND parent) {
 IntPtr QUORVEL_CALL LoadedEditor::hostCallback(EffectRecord*, std::int32_t opcode,
                                                std::int32_t index, IntPtr, void*, float opt) {
     if (opcode == kHostVersion) return 2400;
-    if ((opcode == kAutomate || opcode == kBeginEdit || opcode == kEndEdit) && current != nullptr)
+    if ((opcode == kAutomate || opcode == kBeginEdit || opcode == kEndEdit) && current != nullptr) {
         current->heard.push_back({opcode, index, opcode == kAutomate ? opt : 0.0f});
+        if (opcode == kAutomate) current->lastAutomated = opt;
+        if (opcode == kBeginEdit) ++current->editsBegun;
+        if (opcode == kEndEdit) ++current->editsEnded;
+    }
     if (opcode == kHostIdle && current != nullptr) {
         ++current->idleRequests;
         if (current->onIdleRequest) current->onIdleRequest();

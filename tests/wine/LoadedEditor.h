@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
         float value;
     };
     std::vector<HostCall> heard;
+    // The same, counted for a gesture's thread.
+    std::atomic<int> editsBegun{0};
+    std::atomic<int> editsEnded{0};
+    std::atomic<float> lastAutomated{-1.0f};
 
 private:
     static IntPtr QUORVEL_CALL hostCallback(EffectRecord* effect, std::int32_t opcode,
