@@ -21,6 +21,11 @@ editors=(
     "lunfeth|Lunfeth, passing middle C only|--param 0=0.472441"
     "gavorn|Gavorn at a gain of 1|"
     "marquil|Marquil, sending on channel 10|--param 0=0.6"
+    "scalomir|Scalomir, C major (its first program)|--program 0"
+    "brenlit|Brenlit, passing the modulation wheel from 10 to 99|--param 0=0.08 --param 1=0.78 --param 2=0.0079"
+    "valdrin|Valdrin, passing the octave above middle C|--param 0=0.472441 --param 1=0.566929"
+    "kelvost|Kelvost, passing velocities 64 to 99|--param 0=0.504 --param 1=0.787"
+    "sorvane|Sorvane at its defaults|"
 )
 
 out=docs/snapshots

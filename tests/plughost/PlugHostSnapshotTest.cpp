@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +56,30 @@ TEST(PlugHostSnapshot, AProgramAndTheDefaultsDrawAsAnOpenedEditor) {
     ASSERT_EQ(picture.width(), 300);
     EXPECT_EQ(picture.rgb(15, 50), rgbOf(panel::kDark)) << "a gain of 1: a quarter of the bar";
     EXPECT_EQ(picture.rgb(100, 50), rgbOf(panel::kLight));
+}
+
+TEST(PlugHostSnapshot, DrawsEveryEditorAndSorvanesPanelPicture) {
+    const TempDir dir;
+    for (const char* name : {"tavrune", "lunfeth", "gavorn", "marquil", "scalomir", "brenlit",
+                             "valdrin", "kelvost", "sorvane"}) {
+        const std::string out = dir / (std::string(name) + ".png");
+        const Outcome outcome = runPlugHost({"snapshot", name, out});
+        ASSERT_EQ(outcome.exitCode, 0) << name << ": " << outcome.err;
+        soft::Image picture;
+        EXPECT_TRUE(soft::readPng(out, picture)) << name;
+    }
+    // Sorvane's title band is its panel picture, untouched by any control.
+    std::ifstream file(SORVANE_PANEL_PATH, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    soft::Image panelPicture;
+    ASSERT_TRUE(soft::decodeBmp(bytes.data(), bytes.size(), panelPicture));
+    soft::Image picture;
+    ASSERT_TRUE(soft::readPng(dir / "sorvane.png", picture));
+    ASSERT_EQ(picture.width(), 300);
+    ASSERT_EQ(picture.height(), 300);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 300; ++x)
+            ASSERT_EQ(picture.rgb(x, y), panelPicture.rgb(x, y)) << x << ", " << y;
 }
 
 struct Refusal {

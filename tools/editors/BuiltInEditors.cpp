@@ -1,10 +1,15 @@
 #include "tools/editors/BuiltInEditors.h"
 
 #include "host/EffectWithEditor.h"
+#include "plugins/brenlit/ControllerRangeFilterEditor.h"
 #include "plugins/gavorn/VelocityAmpEditor.h"
+#include "plugins/kelvost/VelocityRangeFilterEditor.h"
 #include "plugins/lunfeth/NoteFilterEditor.h"
 #include "plugins/marquil/ChanneliserEditor.h"
+#include "plugins/scalomir/ForceToKeyEditor.h"
+#include "plugins/sorvane/EnvelopeEditor.h"
 #include "plugins/tavrune/TransposerEditor.h"
+#include "plugins/valdrin/NoteRangeFilterEditor.h"
 
 #include <new>
 
@@ -21,6 +26,11 @@ constexpr BuiltInEditor kEditors[] = {
     {"lunfeth", withEditor<NoteFilterEffect, NoteFilterEditor>},
     {"gavorn", withEditor<VelocityAmpEffect, VelocityAmpEditor>},
     {"marquil", withEditor<ChanneliserEffect, ChanneliserEditor>},
+    {"scalomir", withEditor<ForceToKeyEffect, ForceToKeyEditor>},
+    {"brenlit", withEditor<ControllerRangeFilterEffect, ControllerRangeFilterEditor>},
+    {"valdrin", withEditor<NoteRangeFilterEffect, NoteRangeFilterEditor>},
+    {"kelvost", withEditor<VelocityRangeFilterEffect, VelocityRangeFilterEditor>},
+    {"sorvane", withEditor<EnvelopeEffect, EnvelopeEditor>},
 };
 
 } // namespace
