@@ -109,6 +109,9 @@ struct State {
     std::vector<std::string> classes;
     std::int32_t oleInitialisations = 0;
     std::int32_t imageLibraryLoads = 0;
+    bool recordingText = false;
+    bool glyphsHidden = false;
+    std::vector<DrawnText> drawnText;
 };
 
 State& state();

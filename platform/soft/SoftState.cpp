@@ -28,6 +28,9 @@ void reset() {
     current.classes.clear();
     current.oleInitialisations = 0;
     current.imageLibraryLoads = 0;
+    current.recordingText = false;
+    current.glyphsHidden = false;
+    current.drawnText.clear();
     resetMenus();
 }
 

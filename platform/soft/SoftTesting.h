@@ -16,7 +16,7 @@ namespace quorvel::gui::soft {
 
 // Back to the start: keys up, cursor at (0, 0), buttons not swapped, double-click time 500 ms,
 // clock at kStartTicks, no script, no pending failures, no window class, OLE and image library
-// counts 0. Objects and windows that code still holds stay alive.
+// counts 0, no text recorded, glyphs shown. Objects and windows that code still holds stay alive.
 inline constexpr std::uint32_t kStartTicks = 10000;
 void reset();
 
@@ -191,6 +191,22 @@ const Image* bitmapPixels(Bitmap bitmap);
 const Image* surfacePixels(Surface surface); // what the surface draws into
 // The font file fontconfig chose for the font; empty for null or a font without a face.
 std::string fontFile(Font font);
+
+// ---- Text drawn ------------------------------------------------------------------------------
+//
+// Where text lies in a drawing, for comparing it with another rasteriser's, whose glyphs differ:
+// while recording, every line of text drawn (drawText, and the text of every edit field) leaves a
+// record. With glyphs hidden, text draws only its opaque background, so a drawing made that way
+// shows what lies under each text.
+struct DrawnText {
+    Window window = nullptr; // whose pixels it went into; null for a memory surface's bitmap
+    Box clip{};              // the box it was drawn in and clipped to
+    Box covered{};           // its cell and glyphs (and underline) inside clip
+    std::string text;
+};
+void recordDrawnText(bool on); // turning it on forgets what was recorded before
+const std::vector<DrawnText>& drawnText();
+void hideGlyphs(bool hidden);
 
 // ---- BMP and PNG ---------------------------------------------------------------------------
 

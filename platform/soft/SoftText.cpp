@@ -252,22 +252,45 @@ void drawTextLine(SurfaceObject& surface, const char* text, std::int32_t length,
     const std::int32_t y = box.top + (box.bottom - box.top) / 2 - height / 2;
     const std::int32_t baseline = y + face->ascent;
     // Text is clipped to its box; an opaque background fills the text's cell inside the box.
+    const Box cell{x, y, x + width, y + height};
     if (surface.opaqueText)
-        fillBox(*image, intersection({x, y, x + width, y + height}, box),
-                toPixel(surface.backgroundColour));
+        fillBox(*image, intersection(cell, box), toPixel(surface.backgroundColour));
+    State& current = state();
+    Box covered = cell;
     const Pixel ink = toPixel(surface.textColour);
     std::int32_t pen = x;
     for (std::int32_t index = 0; index < length; ++index) {
         const Glyph& glyph = face->glyph(static_cast<unsigned char>(text[index]));
-        fillMask(*image, box, {pen + glyph.left, baseline - glyph.top}, glyph.bits.data(),
-                 glyph.pitch, glyph.width, glyph.height, ink);
+        const Pos origin{pen + glyph.left, baseline - glyph.top};
+        covered =
+            unionOf(covered, {origin.x, origin.y, origin.x + glyph.width, origin.y + glyph.height});
+        if (!current.glyphsHidden)
+            fillMask(*image, box, origin, glyph.bits.data(), glyph.pitch, glyph.width, glyph.height,
+                     ink);
         pen += glyph.advance;
     }
     if (face->underline) {
         const std::int32_t top = baseline + face->underlineOffset - face->underlineThickness / 2;
-        fillBox(*image, intersection({x, top, x + width, top + face->underlineThickness}, box),
-                ink);
+        const Box line{x, top, x + width, top + face->underlineThickness};
+        covered = unionOf(covered, line);
+        if (!current.glyphsHidden) fillBox(*image, intersection(line, box), ink);
     }
+    if (current.recordingText)
+        current.drawnText.push_back({surface.memory ? nullptr : surface.window, box,
+                                     intersection(covered, box), std::string(text, length)});
+}
+
+void recordDrawnText(bool on) {
+    state().recordingText = on;
+    if (on) state().drawnText.clear();
+}
+
+const std::vector<DrawnText>& drawnText() {
+    return state().drawnText;
+}
+
+void hideGlyphs(bool hidden) {
+    state().glyphsHidden = hidden;
 }
 
 std::string fontFile(Font font) {

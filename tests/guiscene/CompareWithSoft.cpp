@@ -1,5 +1,6 @@
 // Compares what the Win32 backend drew under Wine with what the software backend draws of the
-// same scenes: the primitive scene (drawn through platform/Gui.h alone) and the test editor.
+// same scenes: the primitive scene (drawn through platform/Gui.h alone) and the test editor
+// (gui-editor-compare does the plug-in editors).
 // Exact regions must match pixel for pixel; diagonal lines, polygons and ellipses are reported
 // as a count of differing pixels; text as the box its pixels cover.
 //
@@ -11,106 +12,14 @@
 #include "platform/soft/SoftTesting.h"
 #include "tests/editortest/TestEditor.h"
 #include "tests/editortest/TestScene.h"
-#include "tests/guiscene/Pixels.h"
-#include "tests/guiscene/PrimitiveScene.h"
+#include "tests/guiscene/Comparison.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace quorvel::scene {
 namespace {
-
-// Glyphs may be placed a pixel apart by two rasterisers of one font; a box further off is a
-// wrong font, size or alignment.
-constexpr std::int32_t kTextTolerance = 1;
-
-struct Ink {
-    std::int32_t count = 0;
-    gui::Box box{0, 0, 0, 0};
-};
-
-// The pixels of box that differ from background, and the box they cover.
-Ink inkOf(const Pixels& pixels, const gui::Box& box, gui::Rgb background) {
-    Ink ink{0, {box.right, box.bottom, box.left, box.top}};
-    for (std::int32_t y = box.top; y < box.bottom; ++y)
-        for (std::int32_t x = box.left; x < box.right; ++x)
-            if (!(pixels.at(x, y) == background)) {
-                ++ink.count;
-                ink.box = {std::min(ink.box.left, x), std::min(ink.box.top, y),
-                           std::max(ink.box.right, x + 1), std::max(ink.box.bottom, y + 1)};
-            }
-    return ink;
-}
-
-std::int32_t differing(const Pixels& a, const Pixels& b, const gui::Box& box, Pixels& marks) {
-    std::int32_t count = 0;
-    for (std::int32_t y = box.top; y < box.bottom; ++y)
-        for (std::int32_t x = box.left; x < box.right; ++x)
-            if (!(a.at(x, y) == b.at(x, y))) {
-                ++count;
-                marks.rgb[static_cast<std::size_t>(y * marks.width + x)] = {255, 0, 255};
-            }
-    return count;
-}
-
-std::string boxText(const gui::Box& box) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", box.left, box.top, box.right, box.bottom);
-    return text;
-}
-
-class Comparison {
-public:
-    Comparison(const Pixels& wine, const Pixels& soft) : wine(wine), soft(soft), marks(soft) {}
-
-    // Compares one region and prints one line about it.
-    void region(const char* name, const gui::Box& box, Check check, gui::Rgb background) {
-        const std::int32_t count = differing(wine, soft, box, marks);
-        switch (check) {
-        case Check::exact:
-            std::printf("  %-36s exact     %6d differing pixels%s\n", name, count,
-                        count == 0 ? "" : "  <-- must be 0");
-            if (count != 0) ++failures;
-            break;
-        case Check::counted:
-            std::printf("  %-36s counted   %6d differing pixels\n", name, count);
-            break;
-        case Check::textBox:
-        case Check::substitutedFace: {
-            const bool checked = check == Check::textBox;
-            const Ink ours = inkOf(wine, box, background);
-            const Ink theirs = inkOf(soft, box, background);
-            const std::int32_t off = std::max({std::abs(ours.box.left - theirs.box.left),
-                                               std::abs(ours.box.top - theirs.box.top),
-                                               std::abs(ours.box.right - theirs.box.right),
-                                               std::abs(ours.box.bottom - theirs.box.bottom)});
-            std::printf("  %-36s text box  Win32 %s, soft %s, %d px apart (%d pixels differ)%s\n",
-                        name, boxText(ours.box).c_str(), boxText(theirs.box).c_str(), off, count,
-                        !checked                ? "  (faces substituted: reported only)"
-                        : off <= kTextTolerance ? ""
-                                                : "  <-- too far");
-            if (checked && off > kTextTolerance) ++failures;
-            break;
-        }
-        }
-    }
-
-    int failures = 0;
-    const Pixels& wine;
-    const Pixels& soft;
-    Pixels marks;
-};
-
-Pixels toPixels(const gui::soft::Image& image) {
-    Pixels pixels{image.width(), image.height(), {}};
-    for (std::int32_t y = 0; y < image.height(); ++y)
-        for (std::int32_t x = 0; x < image.width(); ++x)
-            pixels.rgb.push_back(image.rgb(x, y));
-    return pixels;
-}
 
 Pixels drawSceneWithSoft() {
     gui::soft::reset();
@@ -144,19 +53,6 @@ Pixels drawEditorWithSoft() {
     record.dispatchEntry(&record, 15, 0, 0, nullptr, 0.0f);
     plugin->destroy();
     return pixels;
-}
-
-bool load(const std::string& path, Pixels& pixels, std::int32_t width, std::int32_t height) {
-    if (!readPpm(path, pixels)) {
-        std::printf("gui-scene-compare: cannot read %s\n", path.c_str());
-        return false;
-    }
-    if (pixels.width != width || pixels.height != height) {
-        std::printf("gui-scene-compare: %s is %d x %d, not %d x %d\n", path.c_str(), pixels.width,
-                    pixels.height, width, height);
-        return false;
-    }
-    return true;
 }
 
 int compareScene(const std::string& directory) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace quorvel::gui::soft {
@@ -99,6 +100,62 @@ TEST_F(SoftTextTest, TextIsMeasuredAndPlacedAsGdiDoes) {
         selectFont(canvas.surface(), previous);
         deleteFont(font);
     }
+}
+
+bool inside(const Box& inner, const Box& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// Comparisons with another rasteriser mask text by the box recorded for it, and find what lies
+// under the text by drawing again with the glyphs hidden.
+TEST_F(SoftTextTest, DrawnTextIsRecordedAroundItsInkAndGlyphsCanBeHidden) {
+    const Box box{4, 10, 60, 40};
+    recordDrawnText(true);
+    for (const TextCase& text : kTexts) {
+        SCOPED_TRACE(text.text);
+        Font font = createFont(text.wanted);
+        Canvas drawn(64, 64);
+        Font previous = selectFont(drawn.surface(), font);
+        setTextColour(drawn.surface(), kBlack);
+        setOpaqueText(drawn.surface(), false);
+        drawText(drawn.surface(), text.text, box, text.align);
+        selectFont(drawn.surface(), previous);
+        ASSERT_FALSE(drawnText().empty());
+        const DrawnText recorded = drawnText().back();
+        EXPECT_EQ(recorded.text, text.text);
+        EXPECT_EQ(recorded.window, nullptr) << "drawn into a bitmap";
+        EXPECT_EQ(recorded.clip, box);
+        EXPECT_TRUE(inside(inkBox(drawn.image()), recorded.covered));
+        EXPECT_TRUE(inside(recorded.covered, box));
+        EXPECT_TRUE(inside(text.cell, recorded.covered));
+
+        hideGlyphs(true);
+        Canvas blank(64, 64);
+        previous = selectFont(blank.surface(), font);
+        setTextColour(blank.surface(), kBlack);
+        setBackgroundColour(blank.surface(), kRed);
+        setOpaqueText(blank.surface(), true);
+        drawText(blank.surface(), text.text, box, text.align);
+        selectFont(blank.surface(), previous);
+        hideGlyphs(false);
+        EXPECT_EQ(inkBox(blank.image()), text.cell) << "the opaque cell is drawn";
+        for (std::int32_t y = text.cell.top; y < text.cell.bottom; ++y)
+            for (std::int32_t x = text.cell.left; x < text.cell.right; ++x)
+                ASSERT_EQ(blank.at(x, y), kRed) << "a glyph at " << x << ", " << y;
+        deleteFont(font);
+    }
+    EXPECT_EQ(drawnText().size(), 2 * std::size(kTexts));
+    recordDrawnText(false);
+    Canvas unrecorded(64, 64);
+    Font font = createFont({.pixelHeight = 12});
+    Font previous = selectFont(unrecorded.surface(), font);
+    drawText(unrecorded.surface(), "Gain", box, TextAlign::left);
+    selectFont(unrecorded.surface(), previous);
+    deleteFont(font);
+    EXPECT_EQ(drawnText().size(), 2 * std::size(kTexts)) << "nothing recorded once stopped";
+    recordDrawnText(true);
+    EXPECT_TRUE(drawnText().empty()) << "a new recording starts empty";
 }
 
 TEST_F(SoftTextTest, TransparentTextDrawsOnlyGlyphsInsideItsBox) {

@@ -1,6 +1,7 @@
 // Real X pointer input reaching a press handler that follows the mouse itself, the way the
 // controls track a drag: polling the button state and the cursor until the button comes up.
 #include "tests/wine/ChildWindowFixture.h"
+#include "tests/wine/RealGestures.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,21 +64,11 @@ TEST_F(BackendMouse, APressIsFollowedByPollingUntilTheButtonIsReleased) {
                tracking.y.load() == point.y - origin.y;
     };
 
-    const std::string failure = playWhilePumping(
-        [&](Steps& step) {
-            // Wine serves a cached button state for a moment after the pointer moved (WINE.md).
-            if (!step(pointerTo(press), "pointer never reached the window")) return;
-            Sleep(80);
-            step(input("mousedown 1"), "no press") &&
-                step(waitUntil([&] { return tracking.entered.load(); }), "no press arrived") &&
-                step(waitUntil([&] { return seen(press, true); }), "the button was not seen") &&
-                step(pointerTo(drag), "no move") &&
-                step(waitUntil([&] { return seen(drag, true); }), "the move was not seen") &&
-                step(input("mouseup 1"), "no release") &&
-                step(waitUntil([&] { return tracking.ended.load(); }), "the loop never ended");
-        },
-        "mouseup 1");
-
+    const std::string failure =
+        playRealDrag({.from = press,
+                      .pressed = [&] { return tracking.entered.load() && seen(press, true); },
+                      .moves = {{drag, [&] { return seen(drag, true); }, "the move was not seen"}},
+                      .settled = [&] { return tracking.ended.load(); }});
     EXPECT_EQ(failure, "");
     EXPECT_FALSE(tracking.timedOut);
     ASSERT_EQ(client.presses.size(), 1u);

@@ -5,6 +5,7 @@
 #include "tests/controlstest/ControlsTestReport.h"
 #include "tests/wine/EditorCycles.h"
 #include "tests/wine/LoadedEditor.h"
+#include "tests/wine/RealGestures.h"
 #include "tests/wine/WineSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,28 +92,10 @@ protected:
         HWND window = openAndPaint();
         if (window == nullptr) return nullptr;
         plugin.dispatch(50, controlstest::kResetAction);
-        RECT screen{};
-        GetWindowRect(window, &screen);
-        const Rect entry = controlstest::kEntryRect;
-        const POINT middle{screen.left + (entry.left + entry.right) / 2,
-                           screen.top + (entry.top + entry.bottom) / 2};
-        std::atomic<HWND> field{nullptr};
-        const std::string failure = playWhilePumping(
-            [&](Steps& step) {
-                if (!step(pointerTo(middle), "pointer never reached the entry field")) return;
-                Sleep(80);
-                // The entry looks at the button when the press arrives: held until then.
-                step(input("mousedown 1"), "no press") &&
-                    step(waitUntil([&] {
-                             field = FindWindowExA(window, nullptr, "EDIT", nullptr);
-                             return field.load() != nullptr;
-                         }),
-                         "no edit field opened") &&
-                    step(input("mouseup 1"), "no release");
-            },
-            "mouseup 1");
+        std::string failure;
+        HWND field = clickIntoField(window, controlstest::kEntryRect, failure);
         EXPECT_EQ(failure, "");
-        return field.load();
+        return field;
     }
     // The listener heard the number typed into the entry field, once, with a context.
     void expectOneEntryChange(const char* typed) {

@@ -4,6 +4,7 @@
 #include "tests/wine/DragObjects.h"
 #include "tests/wine/EditorCycles.h"
 #include "tests/wine/LoadedEditor.h"
+#include "tests/wine/RealGestures.h"
 #include "tests/wine/WineSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,25 +137,14 @@ TEST_F(EditorWine, RealMouseInputIsFollowedByTheWidgetThatTookThePress) {
         lastV = seen.lastV;
         polls = seen.polls;
     };
-    const POINT origin = originOf(window);
-    const POINT press{origin.x + 60, origin.y + 160};
-    const POINT drag{origin.x + 200, origin.y + 170};
-    const std::string failure = playWhilePumping(
-        [&](Steps& step) {
-            if (!step(pointerTo(press), "pointer never reached the editor")) return;
-            Sleep(80); // Wine's cached button state lapses (WINE.md)
-            step(input("mousedown 1"), "no press") &&
-                step(waitUntil([&] { return polls.load() > 0; }), "no pass saw the button") &&
-                step(pointerTo(drag), "no move") &&
-                step(waitUntil([&] { return lastH.load() == 200 && lastV.load() == 170; }),
-                     "the loop never saw the move") &&
-                step(input("mouseup 1"), "no release") &&
-                step(waitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }),
-                     "the button stayed down");
-        },
-        "mouseup 1");
+    const std::string failure =
+        playRealDrag({.from = screenPoint(window, 60, 160),
+                      .pressed = [&] { return polls.load() > 0; },
+                      .moves = {{screenPoint(window, 200, 170),
+                                 [&] { return lastH.load() == 200 && lastV.load() == 170; },
+                                 "the loop never saw the move"}},
+                      .settled = [&] { return plugin.report().releases == 1; }});
     EXPECT_EQ(failure, "");
-    EXPECT_TRUE(pumpUntil([&] { return plugin.report().releases == 1; }));
     plugin.onIdleRequest = nullptr;
 
     const editortest::EditorTestReport report = plugin.report();

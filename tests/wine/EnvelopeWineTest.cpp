@@ -3,6 +3,7 @@
 // change, and a thousand opens and closes.
 #include "tests/wine/EditorCycles.h"
 #include "tests/wine/LoadedEditor.h"
+#include "tests/wine/RealGestures.h"
 #include "tests/wine/WineSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,27 +39,13 @@ protected:
     // Presses at from (editor coordinates), waits for the first begin edit, moves to to, waits
     // until the host hears value for the parameter the move changes, and lets go.
     std::string drag(HWND window, POINT from, POINT to, float value) {
-        RECT screen{};
-        GetWindowRect(window, &screen);
-        const POINT start{screen.left + from.x, screen.top + from.y};
-        const POINT end{screen.left + to.x, screen.top + to.y};
         const int begun = plugin.editsBegun;
-        return playWhilePumping(
-            [&](Steps& step) {
-                if (!step(pointerTo(start), "pointer never reached the handle")) return;
-                Sleep(80); // Wine's cached button state lapses (WINE.md)
-                step(input("mousedown 1"), "no press") &&
-                    step(waitUntil([&] { return plugin.editsBegun > begun; }), "no begin edit") &&
-                    step(pointerTo(end), "no move") &&
-                    step(waitUntil([&] {
-                             return std::fabs(plugin.lastAutomated.load() - value) < 1e-5f;
-                         }),
-                         "the host never heard the value") &&
-                    step(input("mouseup 1"), "no release") &&
-                    step(waitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }),
-                         "the button stayed down");
-            },
-            "mouseup 1");
+        return playRealDrag(
+            {.from = screenPoint(window, from.x, from.y),
+             .pressed = [&] { return plugin.editsBegun > begun; },
+             .moves = {{screenPoint(window, to.x, to.y),
+                        [&] { return std::fabs(plugin.lastAutomated.load() - value) < 1e-5f; },
+                        "the host never heard the value"}}});
     }
     // The host's calls since the drag began, repeated automation of one parameter counted once.
     std::vector<std::string> heardOnce() const {

@@ -10,11 +10,11 @@
 #include "tests/wine/EditorCycles.h"
 #include "tests/wine/LoadedEditor.h"
 #include "tests/wine/PopupMenus.h"
+#include "tests/wine/RealGestures.h"
 #include "tests/wine/WineSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -85,56 +85,19 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-    POINT screenPoint(std::int32_t x, std::int32_t y) {
-        RECT screen{};
-        GetWindowRect(window, &screen);
-        return {screen.left + x, screen.top + y};
-    }
-    // A real click into a field, held until its edit field opens; the text typed and Enter.
-    std::string typeInto(const Rect& field, const char* text) {
-        if (!keyboardToHost()) return "no keyboard focus";
-        std::atomic<HWND> edit{nullptr};
-        const POINT middle =
-            screenPoint((field.left + field.right) / 2, (field.top + field.bottom) / 2);
-        return playWhilePumping(
-            [&](Steps& step) {
-                if (!step(pointerTo(middle), "pointer never reached the field")) return;
-                Sleep(80);
-                step(input("mousedown 1"), "no press") &&
-                    step(waitUntil([&] {
-                             edit = FindWindowExA(window, nullptr, "EDIT", nullptr);
-                             return edit.load() != nullptr;
-                         }),
-                         "no edit field opened") &&
-                    step(input("mouseup 1"), "no release") &&
-                    step(input(std::string("type ") + text), "no typing") &&
-                    step(input("key Return"), "no Enter") &&
-                    step(waitUntil([&] { return !IsWindow(edit.load()); }),
-                         "Enter did not close the field");
-            },
-            "mouseup 1 keyup Return");
-    }
-
     // A real drag along row y from one x to another (editor coordinates), held until reached()
     // holds; then the host's edits must be one bracket around automation of index.
     void dragBracketed(LoadedEditor& loaded, std::int32_t index, std::int32_t y, std::int32_t from,
                        std::int32_t to, const std::function<bool()>& reached) {
         loaded.heard.clear();
-        const std::string failure = playWhilePumping(
-            [&](Steps& step) {
-                if (!step(pointerTo(screenPoint(from, y)), "no pointer")) return;
-                Sleep(80);
-                step(input("mousedown 1"), "no press") &&
-                    step(pointerTo(screenPoint(to, y)), "no move") &&
-                    step(waitUntil(reached), "the parameter never followed") &&
-                    step(input("mouseup 1"), "no release") &&
-                    step(waitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }),
-                         "the button stayed down");
-            },
-            "mouseup 1");
-        ASSERT_EQ(failure, "");
-        ASSERT_TRUE(
-            pumpUntil([&] { return !loaded.heard.empty() && loaded.heard.back().opcode == 44; }));
+        const auto editEnded = [&] {
+            return !loaded.heard.empty() && loaded.heard.back().opcode == 44;
+        };
+        ASSERT_EQ(playRealDrag({.from = screenPoint(window, from, y),
+                                .moves = {{screenPoint(window, to, y), reached,
+                                           "the parameter never followed"}},
+                                .settled = editEnded}),
+                  "");
         const std::vector<std::string> heard = sequence(loaded.heard);
         ASSERT_GE(heard.size(), 3u);
         EXPECT_EQ(heard.front(), "begin " + std::to_string(index));
@@ -183,7 +146,7 @@ TEST_P(RangePanelWine, DrawsFollowsAutomationAtIdleAndTakesADragAndATypedLimit) 
     EXPECT_TRUE(barShown(pixels(), slider, dragged));
 
     loaded.heard.clear();
-    ASSERT_EQ(typeInto(rightField, "20"), "");
+    ASSERT_EQ(typeIntoField(window, rightField, "20"), "");
     EXPECT_EQ(loaded.parameter(1), steps(20));
     EXPECT_EQ(sequence(loaded.heard), std::vector<std::string>{"automate 1 0.157"});
     loaded.close();
@@ -263,7 +226,7 @@ TEST_F(RangeEditorsWine, ScalomirTakesAStrategyChoiceAndATranspositionThroughIts
     EXPECT_EQ(sequence(scalomir.heard), std::vector<std::string>{"automate 12 0.667"});
 
     scalomir.heard.clear();
-    ASSERT_EQ(typeInto(ForceToKeyEditor::kFieldRect, "50"), "");
+    ASSERT_EQ(typeIntoField(window, ForceToKeyEditor::kFieldRect, "50"), "");
     EXPECT_EQ(scalomir.parameter(13), 1.0f) << "limited to +39 steps";
     EXPECT_EQ(sequence(scalomir.heard), std::vector<std::string>{"automate 13 1.000"});
     scalomir.close();

@@ -4,6 +4,7 @@
 #include "controls/SliderFieldEditor.h"
 #include "tests/wine/EditorCycles.h"
 #include "tests/wine/LoadedEditor.h"
+#include "tests/wine/RealGestures.h"
 #include "tests/wine/WineSupport.h"
 #include "widgets/PaintContext.h"
 
@@ -46,14 +47,6 @@ protected:
         EXPECT_NE(window, nullptr);
         if (window != nullptr) UpdateWindow(window);
         return window;
-    }
-    static POINT screenPoint(HWND window, std::int32_t x, std::int32_t y) {
-        RECT screen{};
-        GetWindowRect(window, &screen);
-        return {screen.left + x, screen.top + y};
-    }
-    bool parameterIs(float value) {
-        return waitUntil([&] { return plugin.parameter(0) == value; });
     }
     gui::Rgb pixel(HWND window, std::int32_t x, std::int32_t y) {
         return capture(window, flatPanel::kFrameRect.right, flatPanel::kFrameRect.bottom).at(x, y);
@@ -102,21 +95,16 @@ TEST_P(SliderFieldWine, ARealDragIsBracketedAndStepped) {
     if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
     HWND window = openAndPaint();
     ASSERT_NE(window, nullptr);
-    const std::string failure = playWhilePumping(
-        [&](Steps& step) {
-            if (!step(pointerTo(screenPoint(window, kDragFrom, kSliderRow)), "no pointer")) return;
-            Sleep(80); // Wine's cached button state lapses (WINE.md)
-            step(input("mousedown 1"), "no press") &&
-                step(pointerTo(screenPoint(window, kDragTo, kSliderRow)), "no move") &&
-                step(parameterIs(GetParam().draggedValue), "the drag did not reach its value") &&
-                step(input("mouseup 1"), "no release") &&
-                step(waitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }),
-                     "the button stayed down");
-        },
-        "mouseup 1");
-    ASSERT_EQ(failure, "");
-    EXPECT_TRUE(
-        pumpUntil([&] { return !plugin.heard.empty() && plugin.heard.back().opcode == 44; }));
+    const float dragged = GetParam().draggedValue;
+    const auto editEnded = [&] {
+        return !plugin.heard.empty() && plugin.heard.back().opcode == 44;
+    };
+    ASSERT_EQ(playRealDrag({.from = screenPoint(window, kDragFrom, kSliderRow),
+                            .moves = {{screenPoint(window, kDragTo, kSliderRow),
+                                       [&] { return plugin.parameter(0) == dragged; },
+                                       "the drag did not reach its value"}},
+                            .settled = editEnded}),
+              "");
     EXPECT_TRUE(bracketedAutomation(GetParam().draggedValue));
     // The bar ends at the stepped value, which may lie left of the pointer.
     plugin.dispatch(19);
@@ -127,30 +115,10 @@ TEST_P(SliderFieldWine, ARealDragIsBracketedAndStepped) {
 
 TEST_P(SliderFieldWine, ANumberTypedWithRealKeysReachesTheHost) {
     if (!inputAvailable()) GTEST_SKIP() << "needs the X input of run-wine-gui-tests.sh";
-    ASSERT_TRUE(keyboardToHost());
     HWND window = openAndPaint();
     ASSERT_NE(window, nullptr);
-    const Rect field = GetParam().field;
-    const POINT middle =
-        screenPoint(window, (field.left + field.right) / 2, (field.top + field.bottom) / 2);
-    HWND edit = nullptr;
-    const std::string failure = playWhilePumping(
-        [&](Steps& step) {
-            if (!step(pointerTo(middle), "pointer never reached the field")) return;
-            Sleep(80);
-            step(input("mousedown 1"), "no press") &&
-                step(waitUntil([&] {
-                         edit = FindWindowExA(window, nullptr, "EDIT", nullptr);
-                         return edit != nullptr;
-                     }),
-                     "no edit field opened") &&
-                step(input("mouseup 1"), "no release") &&
-                step(input(std::string("type ") + GetParam().typed), "no typing") &&
-                step(input("key Return"), "no Enter") &&
-                step(parameterIs(GetParam().typedValue), "the number did not reach the effect");
-        },
-        "mouseup 1 keyup Return");
-    ASSERT_EQ(failure, "");
+    ASSERT_EQ(typeIntoField(window, GetParam().field, GetParam().typed), "");
+    EXPECT_TRUE(pumpUntil([&] { return plugin.parameter(0) == GetParam().typedValue; }));
     ASSERT_EQ(plugin.heard.size(), 1u) << "one automation call, no edit brackets";
     EXPECT_EQ(plugin.heard[0].opcode, 0);
     EXPECT_EQ(plugin.heard[0].value, GetParam().typedValue);

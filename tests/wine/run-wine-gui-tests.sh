@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the Windows GUI test host under Wine on a virtual X display of its own, and carries out
 # the real input the host asks for: a line "@@input ACTION" on its output runs "xdotool ACTION"
-# and answers "ok" (or "failed") on its input. Afterwards, optionally, a native program compares
+# and answers "ok" (or "failed") on its input. Afterwards, optionally, native programs compare
 # the pixels the host captured (PPM files in the output folder) with the software backend's
-# drawing of the same scenes.
+# drawing of the same scenes: each --compare PROGRAM runs as "PROGRAM DIR", all of them.
 #
-#   run-wine-gui-tests.sh [--arch win64|win32] --output DIR [--compare PROGRAM] \
+#   run-wine-gui-tests.sh [--arch win64|win32] --output DIR [--compare PROGRAM]... \
 #       -- TEST-HOST [ARGS...]
 #
 # --arch (default win64) names the test host's architecture: a 32-bit host runs under the 32-bit
@@ -16,19 +16,19 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: run-wine-gui-tests.sh [--arch win64|win32] --output DIR [--compare PROGRAM]" \
+    echo "usage: run-wine-gui-tests.sh [--arch win64|win32] --output DIR [--compare PROGRAM]..." \
         "-- TEST-HOST [ARGS...]" >&2
     exit 2
 }
 
 arch=win64
 output=
-compare=
+compare=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --arch) arch=${2:?}; shift 2 ;;
     --output) output=${2:?}; shift 2 ;;
-    --compare) compare=${2:?}; shift 2 ;;
+    --compare) compare+=("${2:?}"); shift 2 ;;
     --) shift; break ;;
     *) usage ;;
     esac
@@ -134,13 +134,15 @@ status=0
 wait "$host_pid" || status=$?
 run_seconds=$((SECONDS - run_started))
 
-if [[ $status -eq 0 && -n "$compare" ]]; then
-    if [[ ! -x "$compare" ]]; then
-        echo "run-wine-gui-tests: $compare is missing: build the native preset first" >&2
-        status=1
-    elif ! "$compare" "$output"; then
-        status=1
-    fi
+if [[ $status -eq 0 ]]; then
+    for program in "${compare[@]}"; do
+        if [[ ! -x "$program" ]]; then
+            echo "run-wine-gui-tests: $program is missing: build the native preset first" >&2
+            status=1
+        elif ! "$program" "$output"; then
+            status=1
+        fi
+    done
 fi
 echo "run-wine-gui-tests: prefix ${boot_seconds} s, tests ${run_seconds} s," \
     "all $((SECONDS - started)) s; exit status $status"
