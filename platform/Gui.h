@@ -1,6 +1,7 @@
 // What the editors need from a window system. Each backend implements every operation once:
-// platform/win32 (the Windows builds, real USER and GDI calls) and platform/soft (our own
-// rasteriser: Linux, the tests and plughost). The build links exactly one backend.
+// platform/win32 (the Windows builds, real USER and GDI calls), platform/x11 (the Linux
+// plug-ins: our own rasteriser shown in X11 windows) and platform/soft (the same rasteriser with
+// windows in memory: the tests and plughost). Each program or library links exactly one.
 //
 // Handles are opaque. A null handle means "none" or "could not be made"; every operation takes
 // a null handle quietly (doing nothing, or answering 0 or null), so a failed creation can never
@@ -179,6 +180,9 @@ bool enableDrop(Window window);
 void disableDrop(Window window);
 // Paints at most one window of this thread whose paint is pending.
 void dispatchPendingPaint();
+// Handles what the window system has queued for the window, where no event loop of the host
+// delivers it (X11: the editor's idle reads its own connection); nothing elsewhere.
+void handleWindowEvents(Window window);
 // The system's COM and drag-and-drop library for this thread; release only after a success.
 bool initialiseOle();
 void releaseOle();

@@ -130,4 +130,7 @@ void dispatchPendingPaint() {
     if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
 }
 
+// The host's message loop delivers our window's messages.
+void handleWindowEvents(Window) {}
+
 } // namespace quorvel::gui

@@ -21,8 +21,7 @@ TEST_F(GuiEditorTest, TheSizeIsKnownBeforeTheEditorOpens) {
     EXPECT_EQ(size->left, 0);
     EXPECT_EQ(size->bottom, editortest::kEditorHeight);
     EXPECT_EQ(size->right, editortest::kEditorWidth);
-    EXPECT_EQ(plugin->record().effectFlags & flags::kHasEditor, 0)
-        << "Linux hosts are not told about the editor yet";
+    EXPECT_EQ(plugin->record().effectFlags & flags::kHasEditor, flags::kHasEditor);
 }
 
 TEST_F(GuiEditorTest, OpenBuildsTheSceneAndCloseTearsItDown) {
