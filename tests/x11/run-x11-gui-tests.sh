@@ -265,6 +265,65 @@ scalomir_key() {
 echo "== a click on Scalomir's keyboard toggles a pitch class"
 session scalomir scalomir_key
 
+# What the X server holds: its client connections (the server's open files: xlsclients lists
+# only clients that name their command), and the windows at the top of its tree.
+clients() { find "/proc/$xvfb_pid/fd" -mindepth 1 | wc -l; }
+top_windows() { xwininfo -root -children | grep -c '^ *0x'; }
+
+echo "== an editor opened in an invalid window, or without a display, answers 0"
+if timeout 20 "$plughost" gui --report --parent 0x7ffffe "$plugins/tavrune.so" \
+    >"$output/invalid.report" 2>&1 ||
+    ! grep -qx '1 open 0' "$output/invalid.report"; then
+    failed "an invalid parent window did not make open answer 0"
+fi
+if DISPLAY=:9999 timeout 20 "$plughost" gui --report --parent 0x200001 "$plugins/tavrune.so" \
+    >"$output/nodisplay.report" 2>&1 || ! grep -qx '1 open 0' "$output/nodisplay.report"; then
+    failed "no display did not make open answer 0"
+fi
+
+echo "== two instances' editors open at once in one process"
+clients_before=$(clients)
+gui twice "$plugins/tavrune.so" "$plugins/tavrune.so"
+if heard twice '^1 open 1$' && heard twice '^2 open 1$'; then
+    for title in "plughost: tavrune" "plughost: tavrune #2"; do
+        same=false
+        for _ in $(seq 1 40); do
+            "$probe" capture "$title" "$output/twice.png" &&
+                cmp -s "$output/twice.png" "$output/tavrune-snapshot.png" && { same=true; break; }
+            sleep 0.05
+        done
+        $same || failed "'$title' differs from tavrune's snapshot"
+    done
+    # plughost's own connection and one for each open editor.
+    [[ $(clients) -eq $((clients_before + 3)) ]] || failed "not one connection per editor"
+    kill "$gui_pid"
+    wait "$gui_pid" || failed "plughost gui with two editors did not end cleanly"
+else
+    failed "the two editors did not both open"
+fi
+
+echo "== 200 opens and closes of each editor leave no client, window, grab or memory behind"
+for name in "${editors[@]}"; do
+    # What one open editor holds, then the same after 200 cycles before it.
+    gui "$name" "$plugins/$name.so"
+    heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
+    clients_open=$(clients)
+    windows_open=$(top_windows)
+    close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+    gui "$name" "$plugins/$name.so" --cycles 200
+    heard "$name" '^1 open 1$' || { failed "$name did not open after its cycles"; continue; }
+    [[ $(clients) -eq $clients_open ]] || failed "$name's cycles left X clients behind"
+    [[ $(top_windows) -eq $windows_open ]] || failed "$name's cycles left windows behind"
+    "$probe" pointer-free || failed "$name's cycles left the pointer grabbed"
+    # Resident memory after 20 cycles and after 200.
+    read -r settled last < <(awk '$2 == "rss-after-cycles" { printf "%s ", $4 } END { print "" }' \
+        "$output/$name.report")
+    [[ $((last - settled)) -lt 1024 ]] ||
+        failed "$name grew by $((last - settled)) kB between cycles 20 and 200"
+    close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+done
+[[ $(clients) -eq $clients_before ]] || failed "X clients outlived plughost"
+
 echo
 if [[ $failures -gt 0 ]]; then
     echo "run-x11-gui-tests: $failures check(s) failed"
