@@ -103,19 +103,26 @@ editor_at() {
     read -r x y _ _ < <("$probe" editor "$1")
 }
 
+# shows TITLE NAME: the window titled TITLE comes to show NAME's snapshot exactly (the editor
+# paints at its first idle after the server exposes it); what it shows last is left in
+# $output/NAME-x11.png.
+shows() {
+    local _
+    for _ in $(seq 1 40); do
+        "$probe" capture "$1" "$output/$2-x11.png" &&
+            cmp -s "$output/$2-x11.png" "$output/$2-snapshot.png" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 echo "== each editor's pixels equal plughost snapshot's"
 for name in "${editors[@]}"; do
     "$plughost" snapshot "$name" "$output/$name-snapshot.png"
     gui "$name" "$plugins/$name.so"
     heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
-    same=false
-    # The editor paints at its first idle after the server exposes it.
-    for _ in $(seq 1 40); do
-        "$probe" capture "plughost: $name" "$output/$name-x11.png" &&
-            cmp -s "$output/$name-x11.png" "$output/$name-snapshot.png" && { same=true; break; }
-        sleep 0.05
-    done
-    $same || failed "$name's window differs from its snapshot (see $output/$name-x11.png)"
+    shows "plughost: $name" "$name" ||
+        failed "$name's window differs from its snapshot (see $output/$name-x11.png)"
     close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
 done
 
@@ -286,13 +293,7 @@ clients_before=$(clients)
 gui twice "$plugins/tavrune.so" "$plugins/tavrune.so"
 if heard twice '^1 open 1$' && heard twice '^2 open 1$'; then
     for title in "plughost: tavrune" "plughost: tavrune #2"; do
-        same=false
-        for _ in $(seq 1 40); do
-            "$probe" capture "$title" "$output/twice.png" &&
-                cmp -s "$output/twice.png" "$output/tavrune-snapshot.png" && { same=true; break; }
-            sleep 0.05
-        done
-        $same || failed "'$title' differs from tavrune's snapshot"
+        shows "$title" tavrune || failed "'$title' differs from tavrune's snapshot"
     done
     # plughost's own connection and one for each open editor.
     [[ $(clients) -eq $((clients_before + 3)) ]] || failed "not one connection per editor"
