@@ -260,5 +260,11 @@ void destroyEditField(EditField field);
 // Copies the field's text into text, zero-terminated and cut to capacity - 1 characters. The
 // text typed so far is kept when the window system destroys the field with its parent.
 void editFieldText(EditField field, char* text, std::int32_t capacity);
+// A key the host forwarded (opcodes 59 and 60) while the field is open, by its character:
+// printable characters are typed, 8 deletes, 13 is Enter and 27 Escape (the text goes back to
+// what the field opened with, and the edit ends). True when the field took the key, also when
+// it ignores it because the window system hands it the same key itself (it is never typed
+// twice); false for a field the window system alone types into.
+bool forwardKeyToEditField(EditField field, std::int32_t character);
 
 } // namespace quorvel::gui

@@ -161,6 +161,24 @@ void cancelEdit(EditFieldObject* field) {
     endEdit(field);
 }
 
+void typeCharacter(EditFieldObject* field, std::int32_t character) {
+    switch (character) {
+    case 8:
+        typeText(field, "\b");
+        return;
+    case 13:
+        pressEnter(field);
+        return;
+    case 27:
+        cancelEdit(field);
+        return;
+    default:
+        // The characters a field holds are single bytes of the Windows code page.
+        if ((character >= 0x20 && character < 0x7F) || (character >= 0xA0 && character <= 0xFF))
+            typeText(field, std::string(1, static_cast<char>(character)));
+    }
+}
+
 void takeFocusAway(EditField field) {
     if (!isLiveEditField(field) || !field->focused) return;
     field->focused = false;

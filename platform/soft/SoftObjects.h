@@ -143,6 +143,8 @@ void windowDrawn(WindowObject& window);
 void editFieldOpened(WindowObject& window);
 // Escape in a field: its text goes back to what it opened with, and the edit ends.
 void cancelEdit(EditFieldObject* field);
+// A character as the host forwards it: printable ones typed, 8 deletes, 13 Enter, 27 Escape.
+void typeCharacter(EditFieldObject* field, std::int32_t character);
 // The window's fields are drawn again on top of what it shows; a point inside one belongs to it.
 void drawEditFields(WindowObject& window);
 bool insideEditField(const WindowObject& window, Pos point);

@@ -46,6 +46,13 @@ void dispatchPendingPaint() {
 // Tests and plughost deliver events themselves.
 void handleWindowEvents(Window) {}
 
+// Windows in memory get no keys of their own: what the host forwards is all there is.
+bool forwardKeyToEditField(EditField field, std::int32_t character) {
+    if (!soft::isLiveEditField(field) || !field->focused || field->ended) return false;
+    soft::typeCharacter(field, character);
+    return true;
+}
+
 } // namespace quorvel::gui
 
 namespace quorvel::gui::soft {

@@ -133,4 +133,9 @@ void dispatchPendingPaint() {
 // The host's message loop delivers our window's messages.
 void handleWindowEvents(Window) {}
 
+// The native field gets its keys from the system; the host keeps those it forwards.
+bool forwardKeyToEditField(EditField, std::int32_t) {
+    return false;
+}
+
 } // namespace quorvel::gui

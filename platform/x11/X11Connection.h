@@ -20,7 +20,8 @@ struct NativeWindow {
     GC context = nullptr;
     XIM inputMethod = nullptr;
     XIC inputContext = nullptr;
-    bool gone = false; // the host destroyed it with its parent
+    bool gone = false;     // the host destroyed it with its parent
+    bool hasFocus = false; // the server sends its keys here
 };
 
 namespace x11 {

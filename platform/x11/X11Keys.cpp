@@ -91,3 +91,18 @@ void focusLost(WindowObject& window) {
 }
 
 } // namespace quorvel::gui::x11
+
+namespace quorvel::gui {
+
+bool forwardKeyToEditField(EditField field, std::int32_t character) {
+    if (!soft::isLiveEditField(field) || !field->focused || field->ended) return false;
+    WindowObject* window = field->parent;
+    if (window == nullptr || window->native == nullptr) return false;
+    // Keys the server sends us are read from our queue first; the host's copy of one is ignored.
+    x11::handleQueued(window);
+    if (!soft::isLiveEditField(field) || field->ended) return true;
+    if (!window->native->hasFocus) soft::typeCharacter(field, character);
+    return true;
+}
+
+} // namespace quorvel::gui

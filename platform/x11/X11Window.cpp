@@ -135,11 +135,14 @@ void dispatch(WindowObject* window, XEvent& event) {
     case KeyPress:
         keyPressed(*window, event.xkey);
         break;
+    case FocusIn:
+        if (event.xfocus.detail != NotifyPointer) native.hasFocus = true;
+        break;
     case FocusOut:
+        if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior) break;
+        native.hasFocus = false;
         // Grabs (our own popup menus among them) move the focus only for a while.
-        if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior &&
-            event.xfocus.detail != NotifyPointer)
-            focusLost(*window);
+        if (event.xfocus.mode == NotifyNormal) focusLost(*window);
         break;
     case DestroyNotify:
         native.gone = true;
