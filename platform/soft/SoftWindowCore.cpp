@@ -128,15 +128,39 @@ Box pendingPaint(Window window) {
     return isLiveWindow(window) ? window->pending : Box{};
 }
 
+namespace {
+
+// What lies outside box goes back to what before holds, as if the drawing had been clipped.
+void keepOutside(Image& image, const Image& before, const Box& box) {
+    const Box inside = intersection(box, image.bounds());
+    for (std::int32_t y = 0; y < image.height(); ++y) {
+        const Pixel* from = before.row(y);
+        Pixel* to = image.row(y);
+        if (y < inside.top || y >= inside.bottom || isEmpty(inside)) {
+            std::copy(from, from + image.width(), to);
+            continue;
+        }
+        std::copy(from, from + inside.left, to);
+        std::copy(from + inside.right, from + image.width(), to + inside.right);
+    }
+}
+
+} // namespace
+
 void deliverPaint(Window window, const Box& box) {
     WindowObject* target = receiving(window);
     if (!target) return;
+    // A paint draws inside the damaged box only, as the system clips a paint to its update
+    // region: a client that fills its whole area must not wipe what lies around the box.
+    const Image before = target->pixels;
     fillBox(target->pixels, box, toPixel(kWindowBackground));
     Surface surface = newSurface(target, false);
     target->client->paint(surface, box);
     deleteSurface(surface);
     // The client may have destroyed the window from inside its paint.
     if (!isLiveWindow(target)) return;
+    if (target->pixels.width() == before.width() && target->pixels.height() == before.height())
+        keepOutside(target->pixels, before, box);
     drawEditFields(*target);
     target->unpresented = true;
     windowDrawn(*target);

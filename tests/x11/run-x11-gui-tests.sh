@@ -173,19 +173,36 @@ for entry in "${slider_editors[@]}"; do
     gui "$name" "$plugins/$name.so"
     heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
     editor_at "plughost: $name"
-    xdotool mousemove $((x + 70)) $((y + 50)) sleep 0.1 mousedown 1 sleep 0.2 \
-        mousemove $((x + 120)) $((y + 50)) sleep 0.1 mousemove $((x + 182)) $((y + 50)) \
-        sleep 0.3 mouseup 1
+    # The slider follows the pointer from its first pass, once the editor's idle read the press.
+    xdotool mousemove $((x + 70)) $((y + 50)) sleep 0.1 mousedown 1
+    heard "$name" '^1 begin 0$'
+    xdotool mousemove $((x + 120)) $((y + 50)) sleep 0.1 mousemove $((x + 182)) $((y + 50)) \
+        sleep 0.5 mouseup 1
     heard "$name" '^1 end 0$' && bracketed "$name" 0 "$dragged" ||
         failed "$name's drag did not reach the host as it should"
     close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
 done
 
+# eventually CHECK...: CHECK holds within five seconds.
+eventually() {
+    local _
+    for _ in $(seq 1 100); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# selected NAME: NAME's editor shows pixels of the highlight colour selected text is drawn on.
+selected() { [[ $("$probe" count "plughost: $1" 48 150 250) -gt 0 ]]; }
+not_selected() { ! selected "$1"; }
+
 # type_into NAME X Y [TEXT]: clicks the field at (X, Y) of the editor, which opens at the next
-# idle and takes the keyboard, and types TEXT.
+# idle with its text selected and takes the keyboard, and types TEXT; false when no field opens.
 type_into() {
     editor_at "plughost: $1"
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1 sleep 0.3
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+    eventually selected "$1" || { echo "  no field opened in $1"; return 1; }
     [[ -z "$4" ]] || xdotool type --delay 30 "$4"
 }
 
@@ -194,28 +211,23 @@ for entry in "${slider_editors[@]}"; do
     read -r name fx fy typed value _ <<<"$entry"
     gui "$name" "$plugins/$name.so"
     heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
-    type_into "$name" "$fx" "$fy" "$typed"
-    xdotool key Return
-    heard "$name" '^1 automate' && only "$name" 0 "$value" ||
+    type_into "$name" "$fx" "$fy" "$typed" && xdotool key Return &&
+        heard "$name" '^1 automate' && only "$name" 0 "$value" ||
         failed "$name's typed number did not reach the host as it should"
     close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
 done
 
-# Pixels of the highlight colour the selected text is drawn on.
-highlighted() { "$probe" count "plughost: $1" 48 150 250; }
-
 echo "== a field opens with its text selected; Escape cancels it; closing the editor commits it"
 gui tavrune "$plugins/tavrune.so"
 if heard tavrune '^1 open 1$'; then
-    type_into tavrune 105 19 ""
-    sleep 0.2
-    [[ $(highlighted tavrune) -gt 0 ]] || failed "the field did not open with its text selected"
-    xdotool type 5 sleep 0.2
-    [[ $(highlighted tavrune) -eq 0 ]] || failed "typing did not replace the selection"
-    xdotool key Escape sleep 0.2
-    [[ -z "$(requests tavrune)" ]] || failed "Escape did not cancel the typed number"
-    type_into tavrune 105 19 12
-    sleep 0.3 # the editor's idle reads the keys before the window is closed
+    type_into tavrune 105 19 5 || failed "the field did not open with its text selected"
+    eventually not_selected tavrune || failed "typing did not replace the selection"
+    xdotool key Escape
+    # The field gone, the editor shows what it showed before, and the host heard nothing.
+    shows "plughost: tavrune" tavrune && [[ -z "$(requests tavrune)" ]] ||
+        failed "Escape did not cancel the typed number"
+    type_into tavrune 105 19 12 || failed "the field did not open again"
+    sleep 1 # the editor's idle reads the keys before the window is closed
     close_gui "plughost: tavrune" || failed "plughost gui tavrune did not end cleanly"
     only tavrune 0 0.546875 || failed "closing the editor did not commit the field"
 else
@@ -304,6 +316,9 @@ else
 fi
 
 echo "== 200 opens and closes of each editor leave no client, window, grab or memory behind"
+# Under AddressSanitizer, freed memory held back to catch late uses would count as growth; its
+# leak check at exit still sees whatever the cycles leave behind.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0
 for name in "${editors[@]}"; do
     # What one open editor holds, then the same after 200 cycles before it.
     gui "$name" "$plugins/$name.so"
