@@ -2,7 +2,9 @@
 #            [EDITOR <class> EDITOR_HEADER <header> EDITOR_SOURCES <files>...])
 #
 # Builds the plug-in's logic once as the static library <name>_effect, which its tests link,
-# and the loadable library <name> (<name>.so or <name>.dll) that exports the entry point. With
+# and the loadable library <name> (<name>.so or <name>.dll) that exports the entry point. On
+# Linux the suite's libraries show their editors through X11 (platform/x11), the others in
+# memory (platform/soft). With
 # an EDITOR, the editor is built as <name>_editor on the widget core, and only the entry (never
 # the effect library) creates it and attaches it to the effect.
 #
@@ -52,6 +54,8 @@ function(add_plugin name)
     cmake_path(IS_PREFIX suite_dir ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE in_suite)
     if(in_suite)
         add_dependencies(plugins ${name})
+        # Linux hosts get the editor in X11 windows; the test plug-ins keep drawing in memory.
+        set_target_properties(${name} PROPERTIES QUORVEL_GUI_BACKEND x11)
     endif()
     # A sanitizer build links the sanitizer runtimes, so it is no library to ship. The import
     # library of a Windows build is for linking against, which nobody does.

@@ -33,7 +33,7 @@ IntPtr RangeFilterEditor::open(void* parentWindow) {
         close();
         return 0;
     }
-    return 1;
+    return openAnswer(parentWindow);
 }
 
 void RangeFilterEditor::close() {

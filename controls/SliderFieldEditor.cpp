@@ -63,7 +63,7 @@ IntPtr SliderFieldEditor::open(void* parentWindow) {
     captionLabel = new (std::nothrow) TextLabel(layout.captionRect, layout.caption, kBlack);
     if (captionLabel != nullptr) frame->addWidget(captionLabel);
     showValue(value);
-    return 1;
+    return openAnswer(parentWindow);
 }
 
 void SliderFieldEditor::close() {

@@ -108,6 +108,11 @@ void TextEntry::loseFocus(PaintContext* context) {
     if (told != nullptr) told->notify(this, "LooseFocus");
 }
 
+std::int32_t TextEntry::keyDown(KeyRecord& key) {
+    if (editWindow == nullptr) return -1;
+    return gui::forwardKeyToEditField(editWindow, key.character) ? 1 : -1;
+}
+
 void TextEntry::editEnded(gui::EditField field) {
     if (field == editWindow) loseFocus(nullptr);
 }

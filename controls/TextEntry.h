@@ -36,6 +36,9 @@ public:
     // Ends an open edit: stores the field's text, closes the field, tells the listener (with a
     // temporary context when none is given) if the text changed, and the frame "LooseFocus".
     void loseFocus(PaintContext* context) override;
+    // A key the host forwards while the field is open goes to the field where the window system
+    // does not type it there itself: 1 when the field took it, -1 otherwise.
+    std::int32_t keyDown(KeyRecord& key) override;
 
     // Copies text cut to 255 characters; redraws only when it differs. Null is ignored.
     virtual void setText(const char* newText);

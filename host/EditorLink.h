@@ -17,15 +17,6 @@ struct KeyRecord {
     std::uint8_t modifiers;
 };
 
-// Whether hosts are told that an attached editor exists (flag value 1). Linux hosts would open
-// an empty window until the editors draw into X11 windows, so there the editor exists (tests
-// and plughost open and draw it) without being announced.
-#if defined(_WIN32)
-inline constexpr bool kEditorShownToHosts = true;
-#else
-inline constexpr bool kEditorShownToHosts = false;
-#endif
-
 class EditorLink {
 public:
     virtual ~EditorLink() = default;

@@ -127,7 +127,7 @@ void EffectBase::attachEditor(EditorLink* created) {
         return;
     }
     editor = created;
-    setFlag(flags::kHasEditor, kEditorShownToHosts);
+    setFlag(flags::kHasEditor, true);
 }
 
 void EffectBase::destroyEditor() {

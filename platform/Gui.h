@@ -1,6 +1,7 @@
 // What the editors need from a window system. Each backend implements every operation once:
-// platform/win32 (the Windows builds, real USER and GDI calls) and platform/soft (our own
-// rasteriser: Linux, the tests and plughost). The build links exactly one backend.
+// platform/win32 (the Windows builds, real USER and GDI calls), platform/x11 (the Linux
+// plug-ins: our own rasteriser shown in X11 windows) and platform/soft (the same rasteriser with
+// windows in memory: the tests and plughost). Each program or library links exactly one.
 //
 // Handles are opaque. A null handle means "none" or "could not be made"; every operation takes
 // a null handle quietly (doing nothing, or answering 0 or null), so a failed creation can never
@@ -179,6 +180,9 @@ bool enableDrop(Window window);
 void disableDrop(Window window);
 // Paints at most one window of this thread whose paint is pending.
 void dispatchPendingPaint();
+// Handles what the window system has queued for the window, where no event loop of the host
+// delivers it (X11: the editor's idle reads its own connection); nothing elsewhere.
+void handleWindowEvents(Window window);
 // The system's COM and drag-and-drop library for this thread; release only after a success.
 bool initialiseOle();
 void releaseOle();
@@ -256,5 +260,11 @@ void destroyEditField(EditField field);
 // Copies the field's text into text, zero-terminated and cut to capacity - 1 characters. The
 // text typed so far is kept when the window system destroys the field with its parent.
 void editFieldText(EditField field, char* text, std::int32_t capacity);
+// A key the host forwarded (opcodes 59 and 60) while the field is open, by its character:
+// printable characters are typed, 8 deletes, 13 is Enter and 27 Escape (the text goes back to
+// what the field opened with, and the edit ends). True when the field took the key, also when
+// it ignores it because the window system hands it the same key itself (it is never typed
+// twice); false for a field the window system alone types into.
+bool forwardKeyToEditField(EditField field, std::int32_t character);
 
 } // namespace quorvel::gui

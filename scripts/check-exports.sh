@@ -13,9 +13,9 @@ NM=${NM:-nm}
 expected_exports=$'VSTPluginMain\nmain'
 
 # Linux: the C++ runtime is linked in statically, so only the C library may be needed, and for
-# a library with an editor the desktop's text stack (FreeType and fontconfig), which every
-# desktop that shows plug-in editors has.
-linux_libraries='^(libc\.so\.6|libm\.so\.6|libdl\.so\.2|libpthread\.so\.0|ld-linux-x86-64\.so\.2|libfreetype\.so\.6|libfontconfig\.so\.1)$'
+# a library with an editor what every desktop that shows plug-in editors has: the X client
+# library its windows go through (Xlib) and the text stack (FreeType and fontconfig).
+linux_libraries='^(libc\.so\.6|libm\.so\.6|libdl\.so\.2|libpthread\.so\.0|ld-linux-x86-64\.so\.2|libfreetype\.so\.6|libfontconfig\.so\.1|libx11\.so\.6)$'
 # Windows: system DLLs only; the mingw runtime DLLs (libstdc++-6, libgcc_s_*, libwinpthread-1)
 # are not on a musician's machine.
 windows_system=(kernel32 user32 gdi32 msvcrt advapi32 shell32 ole32 oleaut32 comdlg32 comctl32

@@ -94,6 +94,12 @@ void GuiEditor::setEditorSize(std::int32_t width, std::int32_t height) {
     size = {0, 0, toEdge(height), toEdge(width)};
 }
 
+IntPtr GuiEditor::openAnswer(void* parentWindow) {
+    if (parentWindow == nullptr || (frame != nullptr && frame->window() != nullptr)) return 1;
+    close();
+    return 0;
+}
+
 void GuiEditor::destroyFrame() {
     delete frame;
     frame = nullptr;

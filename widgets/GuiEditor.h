@@ -51,6 +51,10 @@ protected:
     void setEditorSize(std::int32_t width, std::int32_t height);
     // Destroys the frame and every widget in it; the editor's pointers to them are then stale.
     void destroyFrame();
+    // What open answers once the frame is built: 1, or 0 after closing the editor again when the
+    // host gave a window but ours could not be made in it (the host's window is gone or
+    // invalid, no display can be reached), so the host keeps its own panel for the plug-in.
+    IntPtr openAnswer(void* parentWindow);
 
     WindowFrame* frame = nullptr;
 

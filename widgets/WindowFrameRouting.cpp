@@ -113,6 +113,7 @@ bool WindowFrame::anythingDirty() const {
 }
 
 void WindowFrame::idle() {
+    if (childWindow != nullptr) gui::handleWindowEvents(childWindow);
     // Before the first paint the window shows nothing that a partial redraw could add to.
     if (!open || paintPending || childWindow == nullptr || !anythingDirty()) return;
     gui::Surface surface = gui::acquireWindowSurface(childWindow);

@@ -1,5 +1,5 @@
-// Edit fields drawn by us into their parent window, with typing, Enter and focus loss played by
-// the tests (and later by the X11 backend's key handling).
+// Edit fields drawn by us into their parent window, with typing, Enter, Escape and focus loss
+// played by the tests or by the X11 backend's key handling.
 #include "platform/soft/SoftObjects.h"
 #include "platform/soft/SoftRaster.h"
 
@@ -18,11 +18,25 @@ void drawField(EditFieldObject& field) {
     soft::fillBox(window->pixels, field.box, soft::toPixel(field.look.backColour));
     SurfaceObject* surface = soft::newSurface(window, false);
     if (field.look.font) selectFont(surface, field.look.font);
-    surface->textColour = field.look.textColour;
-    surface->opaqueText = false;
-    soft::drawTextLine(*surface, field.text.data(), static_cast<std::int32_t>(field.text.size()),
-                       field.box, field.look.align);
+    const auto length = static_cast<std::int32_t>(field.text.size());
+    // A user in front of a window system sees the selection and the caret; windows in memory
+    // show the text alone.
+    const bool shown = window->native != nullptr && field.focused && !field.ended;
+    const bool selected = shown && field.allSelected && length > 0;
+    surface->textColour = selected ? menuColour(MenuColour::highlightText) : field.look.textColour;
+    surface->backgroundColour = menuColour(MenuColour::highlight);
+    surface->opaqueText = selected;
+    soft::drawTextLine(*surface, field.text.data(), length, field.box, field.look.align);
+    if (shown && !selected) {
+        const Box cell =
+            soft::textCell(surface->font, field.text.data(), length, field.box, field.look.align);
+        soft::fillBox(
+            window->pixels,
+            soft::intersection({cell.right, cell.top, cell.right + 1, cell.bottom}, field.box),
+            soft::toPixel(field.look.textColour));
+    }
     soft::deleteSurface(surface);
+    soft::windowDrawn(*window);
 }
 
 // The client hears of the end of an edit once; afterwards the field only holds its text.
@@ -44,12 +58,14 @@ EditField createEditField(Window parent, const Box& box, const char* text,
     field->parent = parent;
     field->box = box;
     if (text) field->text.assign(text, std::find(text, text + kEditFieldLimit, '\0'));
+    field->original = field->text;
     field->look = look;
     field->client = client;
     parent->editFields.push_back(field);
     state().editFields.push_back(field);
     ++state().live.editFields;
     drawField(*field);
+    soft::editFieldOpened(*parent);
     return field;
 }
 
@@ -136,6 +152,31 @@ void typeText(EditField field, const std::string& text) {
 
 void pressEnter(EditField field) {
     if (isLiveEditField(field) && field->focused) endEdit(field);
+}
+
+void cancelEdit(EditFieldObject* field) {
+    if (!isLiveEditField(field) || !field->focused) return;
+    field->text = field->original;
+    drawField(*field);
+    endEdit(field);
+}
+
+void typeCharacter(EditFieldObject* field, std::int32_t character) {
+    switch (character) {
+    case 8:
+        typeText(field, "\b");
+        return;
+    case 13:
+        pressEnter(field);
+        return;
+    case 27:
+        cancelEdit(field);
+        return;
+    default:
+        // The characters a field holds are single bytes of the Windows code page.
+        if ((character >= 0x20 && character < 0x7F) || (character >= 0xA0 && character <= 0xFF))
+            typeText(field, std::string(1, static_cast<char>(character)));
+    }
 }
 
 void takeFocusAway(EditField field) {

@@ -60,6 +60,19 @@ void sleepMilliseconds(std::uint32_t milliseconds) {
 
 namespace quorvel::gui::soft {
 
+void reset() {
+    State& current = state();
+    current.input = InputState{};
+    current.failures = {};
+    current.classes.clear();
+    current.oleInitialisations = 0;
+    current.imageLibraryLoads = 0;
+    current.recordingText = false;
+    current.glyphsHidden = false;
+    current.drawnText.clear();
+    resetMenus();
+}
+
 void setKeyDown(Key key, bool down) {
     if (keyIndex(key) < kKeyCount) state().input.keys[keyIndex(key)] = down;
 }

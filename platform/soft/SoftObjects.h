@@ -1,5 +1,6 @@
 // The objects behind the contract's handles, and the backend's process-wide state. Internal to
-// platform/soft.
+// the drawing core in platform/soft and the window backends built on it (the software windows
+// in memory, X11).
 #pragma once
 
 #include "platform/Gui.h"
@@ -18,6 +19,9 @@ namespace quorvel::gui {
 namespace soft {
 struct FontFace; // a FreeType face at one size with its metrics and glyphs, in SoftText.cpp
 } // namespace soft
+
+// The window system's side of a window, owned by the backend that shows it (null in memory).
+struct NativeWindow;
 
 // Pens, brushes, fonts and bitmaps outlive a deletion while a surface still has them selected,
 // as GDI keeps them, so no surface ever points at a freed object. Stock objects are never freed.
@@ -70,12 +74,15 @@ struct WindowObject {
     bool destroyedByHost = false;
     std::vector<SurfaceObject*> surfaces;     // acquired and not yet released
     std::vector<EditFieldObject*> editFields; // lying on top of the window, in creation order
+    bool unpresented = false;                 // drawn into since the backend last showed the pixels
+    NativeWindow* native = nullptr;
 };
 
 struct EditFieldObject {
     WindowObject* parent = nullptr; // null once the window is gone
     Box box{};
     std::string text;
+    std::string original; // what the field opened with, for a cancelled edit
     EditFieldLook look;
     EditFieldClient* client = nullptr;
     bool allSelected = true;
@@ -118,7 +125,29 @@ State& state();
 // True (and one injected failure used up) when this creation must fail.
 bool creationFails(Creation kind);
 bool isLiveWindow(Window window);
+// The window when events may still reach its client; null otherwise.
+WindowObject* receiving(Window window);
 bool isLiveEditField(EditField field);
+// A window of a registered class, counted live and listed; null when the class is unknown or
+// the creation fails. forgetWindow detaches the client, orphans fields and surfaces, frees it.
+WindowObject* newWindow(const char* className, void* parent, std::int32_t width,
+                        std::int32_t height, WindowClient* client);
+void forgetWindow(WindowObject* window);
+// What the core tells the window backend showing a window (none for windows in memory).
+// drawn: the core drew into the window outside a paint (an edit field, a surface given back),
+// so the backend shows what it has to; fieldOpened: an edit field of the window wants the
+// keyboard. A backend sets them before it makes its first window.
+struct WindowSystemHooks {
+    void (*drawn)(WindowObject& window) = nullptr;
+    void (*fieldOpened)(WindowObject& window) = nullptr;
+};
+void setWindowSystemHooks(const WindowSystemHooks& hooks);
+void windowDrawn(WindowObject& window);
+void editFieldOpened(WindowObject& window);
+// Escape in a field: its text goes back to what it opened with, and the edit ends.
+void cancelEdit(EditFieldObject* field);
+// A character as the host forwards it: printable ones typed, 8 deletes, 13 Enter, 27 Escape.
+void typeCharacter(EditFieldObject* field, std::int32_t character);
 // The window's fields are drawn again on top of what it shows; a point inside one belongs to it.
 void drawEditFields(WindowObject& window);
 bool insideEditField(const WindowObject& window, Pos point);
@@ -148,6 +177,10 @@ std::shared_ptr<FontFace> loadFontFace(const FontRequest& wanted);
 std::int32_t measureText(FontObject* font, const char* text, std::int32_t length);
 void drawTextLine(SurfaceObject& surface, const char* text, std::int32_t length, const Box& box,
                   TextAlign align);
+// Where drawTextLine puts the text: its cell, as wide as the text and as tall as the font (empty
+// without a face).
+Box textCell(FontObject* font, const char* text, std::int32_t length, const Box& box,
+             TextAlign align);
 
 } // namespace soft
 } // namespace quorvel::gui

@@ -21,19 +21,6 @@ void failNext(Creation what, std::int32_t count) {
     state().failures[static_cast<std::size_t>(what)] = std::max(count, 0);
 }
 
-void reset() {
-    State& current = state();
-    current.input = InputState{};
-    current.failures = {};
-    current.classes.clear();
-    current.oleInitialisations = 0;
-    current.imageLibraryLoads = 0;
-    current.recordingText = false;
-    current.glyphsHidden = false;
-    current.drawnText.clear();
-    resetMenus();
-}
-
 LiveObjects liveObjects() {
     return state().live;
 }

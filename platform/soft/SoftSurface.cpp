@@ -12,7 +12,9 @@ using soft::state;
 
 soft::Image* SurfaceObject::target() {
     if (memory) return bitmap ? &bitmap->image : nullptr;
-    return window ? &window->pixels : nullptr;
+    if (!window) return nullptr;
+    window->unpresented = true;
+    return &window->pixels;
 }
 
 namespace {
@@ -49,7 +51,9 @@ Surface acquireWindowSurface(Window window) {
 void releaseWindowSurface(Window window, Surface surface) {
     // A surface whose window went first is orphaned (window null) and is still given back.
     if (!surface || surface->memory || (surface->window && surface->window != window)) return;
+    WindowObject* drawn = surface->window;
     soft::deleteSurface(surface);
+    if (drawn) soft::windowDrawn(*drawn);
 }
 
 Surface createMemorySurface(Surface) {

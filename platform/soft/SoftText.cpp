@@ -238,21 +238,31 @@ std::int32_t measureText(FontObject* font, const char* text, std::int32_t length
     return width;
 }
 
-void drawTextLine(SurfaceObject& surface, const char* text, std::int32_t length, const Box& box,
-                  TextAlign align) {
-    Image* image = surface.target();
-    FontFace* face = surface.font && surface.font->loaded ? surface.font->loaded.get() : nullptr;
-    if (!image || !face || length <= 0) return;
-    const std::int32_t width = measureText(surface.font, text, length);
+Box textCell(FontObject* font, const char* text, std::int32_t length, const Box& box,
+             TextAlign align) {
+    const FontFace* face = font && font->loaded ? font->loaded.get() : nullptr;
+    if (!face) return {};
+    const std::int32_t width = measureText(font, text, length);
     const std::int32_t height = face->ascent + face->descent;
     // DrawText's arithmetic, truncating divisions included.
     std::int32_t x = box.left;
     if (align == TextAlign::centre) x = (box.left + box.right - width) / 2;
     if (align == TextAlign::right) x = box.right - width;
     const std::int32_t y = box.top + (box.bottom - box.top) / 2 - height / 2;
+    return {x, y, x + width, y + height};
+}
+
+void drawTextLine(SurfaceObject& surface, const char* text, std::int32_t length, const Box& box,
+                  TextAlign align) {
+    Image* image = surface.target();
+    FontFace* face = surface.font && surface.font->loaded ? surface.font->loaded.get() : nullptr;
+    if (!image || !face || length <= 0) return;
+    const Box cell = textCell(surface.font, text, length, box, align);
+    const std::int32_t x = cell.left;
+    const std::int32_t y = cell.top;
+    const std::int32_t width = cell.right - cell.left;
     const std::int32_t baseline = y + face->ascent;
     // Text is clipped to its box; an opaque background fills the text's cell inside the box.
-    const Box cell{x, y, x + width, y + height};
     if (surface.opaqueText)
         fillBox(*image, intersection(cell, box), toPixel(surface.backgroundColour));
     State& current = state();

@@ -130,4 +130,12 @@ void dispatchPendingPaint() {
     if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
 }
 
+// The host's message loop delivers our window's messages.
+void handleWindowEvents(Window) {}
+
+// The native field gets its keys from the system; the host keeps those it forwards.
+bool forwardKeyToEditField(EditField, std::int32_t) {
+    return false;
+}
+
 } // namespace quorvel::gui

@@ -65,7 +65,7 @@ IntPtr EnvelopeEditor::open(void* parentWindow) {
         close();
         return 0;
     }
-    return 1;
+    return openAnswer(parentWindow);
 }
 
 bool EnvelopeEditor::build() {

@@ -126,6 +126,38 @@ TEST_F(TextEntryTest, EnterOrFocusLossCommitsAndTellsTheListenerOnceWhenTheTextC
     }
 }
 
+TEST_F(TextEntryTest, KeysTheHostForwardsTypeIntoTheOpenFieldOnly) {
+    // Characters as the host forwards them: 8 deletes, 13 is Enter, 27 Escape.
+    const struct {
+        const char* name;
+        std::vector<std::int32_t> keys;
+        const char* stored;
+        std::vector<TextChange> told;
+    } cases[] = {
+        {"typed, Enter", {'4', '2', 13}, "42", {{"42", true, true}}},
+        {"typed, deleted, Enter", {'1', '2', 8, 13}, "1", {{"1", true, true}}},
+        {"typed, Escape", {'7', 27}, "0", {}},
+    };
+    for (const auto& c : cases) {
+        frame->removeAllWidgets(true);
+        texts.changes.clear();
+        EntryField* field = addField();
+        KeyRecord before{'5', 0, 0};
+        EXPECT_EQ(frame->keyDown(before), -1) << c.name << ": no field open, nobody takes it";
+        click();
+        ASSERT_NE(openField(), nullptr) << c.name;
+        for (std::int32_t key : c.keys) {
+            KeyRecord record{key, 0, 0};
+            EXPECT_EQ(frame->keyDown(record), 1) << c.name;
+        }
+        EXPECT_FALSE(field->isEditing()) << c.name;
+        EXPECT_EQ(texts.changes, c.told) << c.name;
+        char text[kTextCapacity];
+        field->getText(text);
+        EXPECT_STREQ(text, c.stored) << c.name;
+    }
+}
+
 TEST_F(TextEntryTest, AnotherWidgetTakingTheFocusOrAClickElsewhereCommits) {
     EntryField* first = addField();
     EntryField* second = add(new EntryField({200, 50, 280, 70}, &texts, 8, kPanel, kInk));

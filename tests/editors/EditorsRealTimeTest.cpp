@@ -1,26 +1,8 @@
 // Every plug-in with its editor open: MIDI that moves parameters (program changes, Sorvane's
 // controllers) reaches the editor's parameterChanged on the processing thread, which must still
 // neither allocate nor lock. The editor shows the changes at the idle between blocks.
-#include "plugins/brenlit/ControllerRangeFilterEditor.h"
-#include "plugins/brenlit/ControllerRangeFilterEffect.h"
-#include "plugins/gavorn/VelocityAmpEditor.h"
-#include "plugins/gavorn/VelocityAmpEffect.h"
-#include "plugins/kelvost/VelocityRangeFilterEditor.h"
-#include "plugins/kelvost/VelocityRangeFilterEffect.h"
-#include "plugins/lunfeth/NoteFilterEditor.h"
-#include "plugins/lunfeth/NoteFilterEffect.h"
-#include "plugins/marquil/ChanneliserEditor.h"
-#include "plugins/marquil/ChanneliserEffect.h"
-#include "plugins/scalomir/ForceToKeyEditor.h"
-#include "plugins/scalomir/ForceToKeyEffect.h"
-#include "plugins/sorvane/EnvelopeEditor.h"
-#include "plugins/sorvane/EnvelopeEffect.h"
-#include "plugins/tavrune/TransposerEditor.h"
-#include "plugins/tavrune/TransposerEffect.h"
-#include "plugins/valdrin/NoteRangeFilterEditor.h"
-#include "plugins/valdrin/NoteRangeFilterEffect.h"
-
 #include "platform/LockCounter.h"
+#include "tests/editors/AllEditors.h"
 #include "tests/editors/EditorFixture.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Performance.h"
@@ -30,26 +12,11 @@
 namespace quorvel::testing {
 namespace {
 
-template <typename Effect, typename Editor> struct WithEditor {
-    using EffectType = Effect;
-    using EditorType = Editor;
-};
-
 template <typename Pair>
 class EditorsRealTimeTest
     : public EditorFixture<typename Pair::EffectType, typename Pair::EditorType> {};
 
-using Plugins =
-    ::testing::Types<WithEditor<ForceToKeyEffect, ForceToKeyEditor>,
-                     WithEditor<ControllerRangeFilterEffect, ControllerRangeFilterEditor>,
-                     WithEditor<NoteRangeFilterEffect, NoteRangeFilterEditor>,
-                     WithEditor<EnvelopeEffect, EnvelopeEditor>,
-                     WithEditor<VelocityRangeFilterEffect, VelocityRangeFilterEditor>,
-                     WithEditor<ChanneliserEffect, ChanneliserEditor>,
-                     WithEditor<TransposerEffect, TransposerEditor>,
-                     WithEditor<NoteFilterEffect, NoteFilterEditor>,
-                     WithEditor<VelocityAmpEffect, VelocityAmpEditor>>;
-TYPED_TEST_SUITE(EditorsRealTimeTest, Plugins);
+TYPED_TEST_SUITE(EditorsRealTimeTest, AllEditors);
 
 TYPED_TEST(EditorsRealTimeTest, ProcessingWithTheEditorOpenNeitherAllocatesNorLocks) {
     this->open();

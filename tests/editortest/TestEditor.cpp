@@ -31,7 +31,7 @@ IntPtr TestEditor::open(void* parentWindow) {
     if (frame == nullptr) return 0;
     ++testEffect->report().opens;
     build();
-    return 1;
+    return openAnswer(parentWindow);
 }
 
 void TestEditor::build() {

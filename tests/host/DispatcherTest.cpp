@@ -132,8 +132,7 @@ TEST_F(DispatcherTest, EditorOpcodesWithoutAnEditorTouchNothing) {
 
 TEST_F(DispatcherTest, EditorOpcodesReachTheEditor) {
     FakeEditor* editor = effect->giveEditor();
-    EXPECT_EQ(effect->record().effectFlags & flags::kHasEditor,
-              kEditorShownToHosts ? flags::kHasEditor : 0);
+    EXPECT_EQ(effect->record().effectFlags & flags::kHasEditor, flags::kHasEditor);
     EditorSize* place = nullptr;
     int parent = 0;
     EXPECT_EQ(dispatch(13, 0, 0, &place), 1);

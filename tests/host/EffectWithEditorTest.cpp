@@ -47,7 +47,7 @@ TEST(EffectWithEditorTest, TheEditorGoesBeforeTheEffectsMembers) {
     testhost::CreationScope scope(&host);
     EffectRecord* record = runMain(testhost::recordingHostCallback, create<CallingBackEditor>);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->effectFlags & flags::kHasEditor, kEditorShownToHosts ? flags::kHasEditor : 0);
+    EXPECT_EQ(record->effectFlags & flags::kHasEditor, flags::kHasEditor);
     EditorSize* size = nullptr;
     EXPECT_EQ(record->dispatchEntry(record, 13, 0, 0, &size, 0.0f), 1) << "the editor answers";
     teardown.clear();

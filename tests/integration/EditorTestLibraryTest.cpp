@@ -18,12 +18,7 @@ protected:
 };
 
 TEST_F(EditorTestLibraryTest, TheEntryAttachesAnEditorThatOpensAndCloses) {
-#if defined(_WIN32)
     EXPECT_EQ(plugin().record()->effectFlags & flags::kHasEditor, flags::kHasEditor);
-#else
-    EXPECT_EQ(plugin().record()->effectFlags & flags::kHasEditor, 0)
-        << "not announced to Linux hosts yet";
-#endif
     EditorSize* size = nullptr;
     EXPECT_EQ(plugin().dispatch(13, 0, 0, &size), 1);
     ASSERT_NE(size, nullptr);

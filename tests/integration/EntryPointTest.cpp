@@ -21,7 +21,7 @@ struct LibraryCase {
 
 // The editor bit of a library with an editor: raised where hosts are told of editors.
 constexpr std::int32_t editorFlag(bool hasEditor) {
-    return hasEditor && kEditorShownToHosts ? flags::kHasEditor : 0;
+    return hasEditor ? flags::kHasEditor : 0;
 }
 
 class EntryRecordTest : public ::testing::TestWithParam<LibraryCase> {};

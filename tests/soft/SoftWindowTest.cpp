@@ -126,6 +126,23 @@ TEST_F(SoftWindowTest, PaintErasesTheDamagedBoxBeforeTheClientDraws) {
     destroyWindow(window);
 }
 
+TEST_F(SoftWindowTest, APaintDrawsInsideTheDamagedBoxOnly) {
+    // A client that fills its whole area on every paint, as a coloured frame does.
+    class Filling : public RecordingClient {
+        void paint(Surface surface, const Box&) override { fillRect(surface, {0, 0, 6, 6}, brush); }
+    } filling;
+    filling.brush = client.brush;
+    Window window = createChildWindow("Plugin00001234", &parent, 6, 6, &filling);
+    deliverPaint(window, {2, 2, 4, 4});
+    const Image& pixels = *windowPixels(window);
+    for (std::int32_t y = 0; y < 6; ++y)
+        for (std::int32_t x = 0; x < 6; ++x) {
+            const bool inside = x >= 2 && x < 4 && y >= 2 && y < 4;
+            EXPECT_EQ(pixels.rgb(x, y), inside ? kRed : kWindowBackground) << x << "," << y;
+        }
+    destroyWindow(window);
+}
+
 TEST_F(SoftWindowTest, PressesArriveWithASurfaceOverTheWindow) {
     Window window = createChildWindow("Plugin00001234", &parent, 20, 10, &client);
     deliverPress(window, {7, 3});

@@ -21,8 +21,7 @@ TEST_F(GuiEditorTest, TheSizeIsKnownBeforeTheEditorOpens) {
     EXPECT_EQ(size->left, 0);
     EXPECT_EQ(size->bottom, editortest::kEditorHeight);
     EXPECT_EQ(size->right, editortest::kEditorWidth);
-    EXPECT_EQ(plugin->record().effectFlags & flags::kHasEditor, 0)
-        << "Linux hosts are not told about the editor yet";
+    EXPECT_EQ(plugin->record().effectFlags & flags::kHasEditor, flags::kHasEditor);
 }
 
 TEST_F(GuiEditorTest, OpenBuildsTheSceneAndCloseTearsItDown) {
@@ -187,7 +186,8 @@ TEST_F(GuiEditorTest, ParameterChangesFromAnotherThreadOnlyStoreValuesAndFlags) 
 TEST_F(GuiEditorTest, TheEditorOpensWithoutWhateverCannotBeMade) {
     using soft::Creation;
     constexpr gui::Rgb kBlackPixel{0, 0, 0};
-    // Each row: what can never be made, and a pixel that is drawn without it.
+    // Each row: what can never be made, and a pixel that is drawn without it. Without its window
+    // the editor tells the host it did not open.
     const struct {
         Creation failing;
         bool drawn;
@@ -205,7 +205,8 @@ TEST_F(GuiEditorTest, TheEditorOpensWithoutWhateverCannotBeMade) {
         SCOPED_TRACE(static_cast<int>(c.failing));
         soft::reset();
         soft::failNext(c.failing, 1000);
-        openAndPaint();
+        EXPECT_EQ(dispatch(14, 0, 0, hostWindow()), c.drawn ? 1 : 0);
+        gui::dispatchPendingPaint();
         setParameter(0, 0.5f);
         dispatch(19);
         soft::deliverPress(window(), {20, 150});

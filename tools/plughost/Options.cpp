@@ -14,6 +14,7 @@ const char* const kUsage =
     "                [--param [P:]N=V]... [--program [P:]N]... [--rate HZ] [--block FRAMES]\n"
     "                [--print] [--quiet]\n"
     "       plughost snapshot PLUGIN OUT.png [--param N=V]... [--program N] [--scale N]\n"
+    "       plughost gui PLUGIN... [--param [P:]N=V]... [--report] [--cycles N] [--parent ID]\n"
     "  --param and --program apply to plug-in P of the chain (from 1; the first by default).\n"
     "  Events a plug-in sends from its processing call reach the next plug-in one block later.\n"
     "  A render of more than a second shows its progress on a terminal; --quiet hides it.\n"
@@ -21,7 +22,10 @@ const char* const kUsage =
     "  rendered. Exit codes: 1 a plug-in or output failed, 2 bad arguments or a damaged input\n"
     "  file, 3 a plug-in crashed, 130 stopped by Ctrl+C.\n"
     "  snapshot draws the editor of a plug-in built into plughost (named by its name or its\n"
-    "  library's file) with the software backend, N times larger with --scale (1 to 16).\n";
+    "  library's file) with the software backend, N times larger with --scale (1 to 16).\n"
+    "  gui shows each plug-in library's own editor in an X window until the window is closed;\n"
+    "  --report prints the automation the host hears, --cycles opens and closes each editor N\n"
+    "  times first, --parent opens the editors in the X window ID instead.\n";
 
 namespace {
 
@@ -88,8 +92,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         options.command = Options::Command::run;
     } else if (command == "snapshot") {
         options.command = Options::Command::snapshot;
+    } else if (command == "gui") {
+        options.command = Options::Command::gui;
     } else {
-        error = "unknown command '" + command + "' (info, run or snapshot)";
+        error = "unknown command '" + command + "' (info, run, snapshot or gui)";
         return false;
     }
     for (int i = 2; i < argc; ++i) {
@@ -108,6 +114,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         if (argument == "--quiet") {
             options.quiet = true;
+            continue;
+        }
+        if (argument == "--report") {
+            options.report = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -140,6 +150,19 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (argument == "--scale") {
             if (!parseInteger(value, 1, 16, options.scale)) {
                 error = std::string("--scale takes 1 to 16, not ") + value;
+                return false;
+            }
+        } else if (argument == "--cycles") {
+            if (!parseInteger(value, 0, 100000, options.cycles)) {
+                error = std::string("--cycles takes 0 to 100000, not ") + value;
+                return false;
+            }
+        } else if (argument == "--parent") {
+            char* end = nullptr;
+            errno = 0;
+            options.parentWindow = std::strtoul(value, &end, 0);
+            if (end == value || *end != '\0' || errno != 0) {
+                error = std::string("--parent takes an X window id, not ") + value;
                 return false;
             }
         } else if (argument == "--tone") {

@@ -20,7 +20,7 @@ struct ProgramSetting {
 };
 
 struct Options {
-    enum class Command { help, info, run, snapshot } command = Command::help;
+    enum class Command { help, info, run, snapshot, gui } command = Command::help;
     std::vector<std::string> plugins;
     bool json = false;
     bool print = false;
@@ -38,6 +38,11 @@ struct Options {
     // snapshot: the PNG file written, and how many times larger than the editor.
     std::string snapshotOut;
     int scale = 1;
+    // gui: print the host requests heard; open and close each editor this many times first;
+    // the X window to open the editors in instead of windows of our own (0: our own).
+    bool report = false;
+    int cycles = 0;
+    unsigned long parentWindow = 0;
 };
 
 // False with a one-line reason for anything malformed: unknown options, missing values,

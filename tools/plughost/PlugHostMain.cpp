@@ -1,8 +1,10 @@
 // plughost: a command-line VST 2 host. "info" tells what a plug-in is; "run" renders a MIDI
-// file (and audio) offline through a chain of plug-ins and writes what comes out.
+// file (and audio) offline through a chain of plug-ins and writes what comes out; "snapshot"
+// draws an editor into a PNG file; "gui" shows plug-ins' editors in X windows.
 #include "host/EventLists.h"
 #include "platform/Process.h"
 #include "tools/plughost/Chain.h"
+#include "tools/plughost/GuiWindow.h"
 #include "tools/plughost/Info.h"
 #include "tools/plughost/Options.h"
 #include "tools/plughost/Snapshot.h"
@@ -347,6 +349,8 @@ int main(int argc, char** argv) {
         return runChain(options);
     case Options::Command::snapshot:
         return runSnapshot(options);
+    case Options::Command::gui:
+        return runGui(options);
     }
     return 1;
 }

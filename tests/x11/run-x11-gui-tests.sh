@@ -1,0 +1,348 @@
+#!/usr/bin/env bash
+# The suite's editors in real X11 windows: plughost gui shows each plug-in library's editor on a
+# virtual X display of our own, xdotool gives it real pointer and key input, x11probe reads the
+# pixels back, and plughost --report prints what the host hears.
+#
+#   run-x11-gui-tests.sh PLUGHOST X11PROBE PLUGIN-DIR OUTPUT-DIR
+#
+# Starts Xvfb on a free display number and stops it (by pid) on the way out, whatever happens.
+set -euo pipefail
+
+[[ $# -eq 4 ]] || {
+    echo "usage: run-x11-gui-tests.sh PLUGHOST X11PROBE PLUGIN-DIR OUTPUT-DIR" >&2
+    exit 2
+}
+plughost=$1
+probe=$2
+plugins=$3
+output=$4
+editors=(scalomir brenlit valdrin sorvane kelvost marquil tavrune lunfeth gavorn)
+
+for tool in Xvfb xdotool xwininfo; do
+    command -v "$tool" >/dev/null ||
+        { echo "run-x11-gui-tests: $tool is missing (setup.sh installs it)" >&2; exit 127; }
+done
+mkdir -p "$output"
+rm -f "$output"/*.png "$output"/*.report
+
+xvfb_pid=
+gui_pids=()
+cleanup() {
+    local pid
+    for pid in "${gui_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    if [[ -n "$xvfb_pid" ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP PIPE
+
+# Our own server on a display number it picks itself (-displayfd), so runs side by side never
+# meet. -noreset: a server that resets when its last client leaves refuses, now and then, the
+# next.
+exec {number_pipe}<> <(:)
+Xvfb -displayfd "$number_pipe" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    >"$output/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$number_pipe" number ||
+    { echo "run-x11-gui-tests: no X display could be started" >&2; exit 1; }
+export DISPLAY=:$number
+
+failures=0
+failed() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# gui NAME [ARGS...]: plughost gui in the background, what it hears in $output/NAME.report.
+gui() {
+    local name=$1
+    shift
+    : >"$output/$name.report"
+    "$plughost" gui --report "$@" >>"$output/$name.report" 2>&1 &
+    gui_pid=$!
+    gui_pids+=("$gui_pid")
+}
+
+# heard NAME PATTERN: waits up to five seconds for a line of NAME's report matching PATTERN.
+heard() {
+    local _
+    for _ in $(seq 1 100); do
+        grep -Eq -- "$2" "$output/$1.report" && return 0
+        sleep 0.05
+    done
+    echo "  $1 heard no '$2'; it heard:" && sed 's/^/    /' "$output/$1.report"
+    return 1
+}
+
+# session NAME CHECK...: plughost gui shows NAME's editor, CHECK runs (with NAME), and the
+# window is closed again.
+session() {
+    local name=$1
+    shift
+    gui "$name" "$plugins/$name.so"
+    if heard "$name" '^1 open 1$'; then
+        "$@" "$name"
+        close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+    else
+        failed "$name did not open"
+    fi
+}
+
+# close TITLE: asks the window to close and waits for plughost to end; false when it fails.
+close_gui() {
+    "$probe" close "$1"
+    wait "$gui_pid"
+}
+
+# editor TITLE: sets x and y to the top-left corner of the editor on the screen.
+editor_at() {
+    read -r x y _ _ < <("$probe" editor "$1")
+}
+
+# shows TITLE NAME: the window titled TITLE comes to show NAME's snapshot exactly (the editor
+# paints at its first idle after the server exposes it); what it shows last is left in
+# $output/NAME-x11.png.
+shows() {
+    local _
+    for _ in $(seq 1 40); do
+        "$probe" capture "$1" "$output/$2-x11.png" &&
+            cmp -s "$output/$2-x11.png" "$output/$2-snapshot.png" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+echo "== each editor's pixels equal plughost snapshot's"
+for name in "${editors[@]}"; do
+    "$plughost" snapshot "$name" "$output/$name-snapshot.png"
+    gui "$name" "$plugins/$name.so"
+    heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
+    shows "plughost: $name" "$name" ||
+        failed "$name's window differs from its snapshot (see $output/$name-x11.png)"
+    close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+done
+
+# requests NAME: what NAME's plug-in asked of the host since it opened, a line each without the
+# plug-in's number.
+requests() {
+    sed -n 's/^1 //p' "$output/$1.report" | grep -v '^open '
+}
+
+# bracketed NAME INDEX VALUE: the host heard begin, automation of INDEX only, the last at VALUE,
+# and end, in that order.
+bracketed() {
+    requests "$1" | awk -v index_="$2" -v value="$3" '
+        NR == 1 && $0 != "begin " index_ { bad = "it did not begin with begin " index_ }
+        $1 == "automate" { if ($2 != index_) bad = "automation of " $2; last = $3; automated = 1 }
+        $1 != "automate" && $1 != "begin" && $1 != "end" { bad = "a request " $0 }
+        { final = $0 }
+        END {
+            if (final != "end " index_) bad = bad " it did not end with end " index_
+            if (!automated) bad = bad " no automation"
+            else if (last - value > 1e-5 || value - last > 1e-5) bad = bad " last value " last
+            if (bad != "") { print "  " bad; exit 1 }
+        }'
+}
+
+# only NAME INDEX VALUE: the host heard exactly one request: automation of INDEX to VALUE.
+only() {
+    requests "$1" | awk -v index_="$2" -v value="$3" '
+        { count++; if ($1 != "automate" || $2 != index_) bad = 1; last = $3 }
+        END {
+            if (count != 1 || bad || last - value > 1e-5 || value - last > 1e-5) exit 1
+        }' || { echo "  expected only automate $2 $3; heard:"; requests "$1" | sed 's/^/    /'; return 1; }
+}
+
+# The slider-and-field editors: a drag along the slider row from x = 70 to x = 182 (stepped
+# values there), and a number typed into the field with Enter.
+slider_editors=(
+    # name  field centre  typed  value typed  value dragged
+    "tavrune 105 19 12 0.546875 0.749020"
+    "lunfeth 110 19 60 0.472441 0.748031"
+    "gavorn 155 19 2 0.5 0.752212"
+    "marquil 120 19 10 0.6 0.733333"
+)
+
+echo "== a real drag of each slider reaches the host bracketed by begin and end"
+for entry in "${slider_editors[@]}"; do
+    read -r name _ _ _ _ dragged <<<"$entry"
+    gui "$name" "$plugins/$name.so"
+    heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
+    editor_at "plughost: $name"
+    # The slider follows the pointer from its first pass, once the editor's idle read the press.
+    xdotool mousemove $((x + 70)) $((y + 50)) sleep 0.1 mousedown 1
+    heard "$name" '^1 begin 0$'
+    xdotool mousemove $((x + 120)) $((y + 50)) sleep 0.1 mousemove $((x + 182)) $((y + 50)) \
+        sleep 0.5 mouseup 1
+    heard "$name" '^1 end 0$' && bracketed "$name" 0 "$dragged" ||
+        failed "$name's drag did not reach the host as it should"
+    close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+done
+
+# eventually CHECK...: CHECK holds within five seconds.
+eventually() {
+    local _
+    for _ in $(seq 1 100); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# selected NAME: NAME's editor shows pixels of the highlight colour selected text is drawn on.
+selected() { [[ $("$probe" count "plughost: $1" 48 150 250) -gt 0 ]]; }
+not_selected() { ! selected "$1"; }
+
+# type_into NAME X Y [TEXT]: clicks the field at (X, Y) of the editor, which opens at the next
+# idle with its text selected and takes the keyboard, and types TEXT; false when no field opens.
+type_into() {
+    editor_at "plughost: $1"
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+    eventually selected "$1" || { echo "  no field opened in $1"; return 1; }
+    [[ -z "$4" ]] || xdotool type --delay 30 "$4"
+}
+
+echo "== a number typed with real keys and Enter reaches the host"
+for entry in "${slider_editors[@]}"; do
+    read -r name fx fy typed value _ <<<"$entry"
+    gui "$name" "$plugins/$name.so"
+    heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
+    type_into "$name" "$fx" "$fy" "$typed" && xdotool key Return &&
+        heard "$name" '^1 automate' && only "$name" 0 "$value" ||
+        failed "$name's typed number did not reach the host as it should"
+    close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+done
+
+echo "== a field opens with its text selected; Escape cancels it; closing the editor commits it"
+gui tavrune "$plugins/tavrune.so"
+if heard tavrune '^1 open 1$'; then
+    type_into tavrune 105 19 5 || failed "the field did not open with its text selected"
+    eventually not_selected tavrune || failed "typing did not replace the selection"
+    xdotool key Escape
+    # The field gone, the editor shows what it showed before, and the host heard nothing.
+    shows "plughost: tavrune" tavrune && [[ -z "$(requests tavrune)" ]] ||
+        failed "Escape did not cancel the typed number"
+    type_into tavrune 105 19 12 || failed "the field did not open again"
+    sleep 1 # the editor's idle reads the keys before the window is closed
+    close_gui "plughost: tavrune" || failed "plughost gui tavrune did not end cleanly"
+    only tavrune 0 0.546875 || failed "closing the editor did not commit the field"
+else
+    failed "tavrune did not open"
+fi
+
+# choose NAME X Y COLUMNS ROWS COLUMN ROW: clicks the editor at (X, Y), which opens a popup
+# menu of COLUMNS columns of ROWS items as tall as each other, and clicks the item at COLUMN and
+# ROW (from 0); the panel's items lie inside its border with a bar between two columns.
+choose() {
+    local px py width height
+    editor_at "plughost: $1"
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+    read -r px py width height < <("$probe" popup) || return 1
+    local border=3 bar=4
+    local column_width=$(((width - 2 * border - ($4 - 1) * bar) / $4))
+    local item_height=$(((height - 2 * border) / $5))
+    xdotool mousemove $((px + border + $6 * (column_width + bar) + column_width / 2)) \
+        $((py + border + $7 * item_height + item_height / 2)) sleep 0.1 click 1
+}
+
+# The strategy list: "Always Down", the third of four.
+scalomir_strategy() {
+    choose "$1" 88 18 1 4 0 2 && heard "$1" '^1 automate' && only "$1" 12 0.666667 ||
+        failed "Scalomir's strategy menu"
+    "$probe" pointer-free || failed "Scalomir's menu left the pointer grabbed"
+}
+# The controller list: four columns of 32; controller 64 heads the third.
+brenlit_controller() {
+    choose "$1" 110 18 4 32 2 0 && heard "$1" '^1 automate' && only "$1" 2 0.503937 ||
+        failed "Brenlit's controller menu"
+    "$probe" pointer-free || failed "Brenlit's menu left the pointer grabbed"
+}
+brenlit_dismissed() {
+    editor_at "plughost: $1"
+    xdotool mousemove $((x + 110)) $((y + 18)) click 1
+    "$probe" popup >/dev/null && xdotool key Escape
+    xdotool mousemove $((x + 110)) $((y + 18)) click 1
+    "$probe" popup >/dev/null && xdotool mousemove $((x + 5)) $((y + 90)) click 1
+    "$probe" pointer-free && [[ -z "$(requests "$1")" ]] ||
+        failed "Escape and a click outside did not dismiss Brenlit's menu"
+}
+echo "== Scalomir's and Brenlit's menus take a choice; Escape and a click outside dismiss them"
+session scalomir scalomir_strategy
+session brenlit brenlit_controller
+session brenlit brenlit_dismissed
+
+# The white key C, on at the first preset, goes off.
+scalomir_key() {
+    editor_at "plughost: $1"
+    xdotool mousemove $((x + 27)) $((y + 95)) click 1
+    heard "$1" '^1 automate' && only "$1" 0 0 || failed "Scalomir's key C"
+}
+echo "== a click on Scalomir's keyboard toggles a pitch class"
+session scalomir scalomir_key
+
+# What the X server holds: its client connections (the server's open files: xlsclients lists
+# only clients that name their command), and the windows at the top of its tree.
+clients() { find "/proc/$xvfb_pid/fd" -mindepth 1 | wc -l; }
+top_windows() { xwininfo -root -children | grep -c '^ *0x'; }
+
+echo "== an editor opened in an invalid window, or without a display, answers 0"
+if timeout 20 "$plughost" gui --report --parent 0x7ffffe "$plugins/tavrune.so" \
+    >"$output/invalid.report" 2>&1 ||
+    ! grep -qx '1 open 0' "$output/invalid.report"; then
+    failed "an invalid parent window did not make open answer 0"
+fi
+if DISPLAY=:9999 timeout 20 "$plughost" gui --report --parent 0x200001 "$plugins/tavrune.so" \
+    >"$output/nodisplay.report" 2>&1 || ! grep -qx '1 open 0' "$output/nodisplay.report"; then
+    failed "no display did not make open answer 0"
+fi
+
+echo "== two instances' editors open at once in one process"
+clients_before=$(clients)
+gui twice "$plugins/tavrune.so" "$plugins/tavrune.so"
+if heard twice '^1 open 1$' && heard twice '^2 open 1$'; then
+    for title in "plughost: tavrune" "plughost: tavrune #2"; do
+        shows "$title" tavrune || failed "'$title' differs from tavrune's snapshot"
+    done
+    # plughost's own connection and one for each open editor.
+    [[ $(clients) -eq $((clients_before + 3)) ]] || failed "not one connection per editor"
+    kill "$gui_pid"
+    wait "$gui_pid" || failed "plughost gui with two editors did not end cleanly"
+else
+    failed "the two editors did not both open"
+fi
+
+echo "== 200 opens and closes of each editor leave no client, window, grab or memory behind"
+# Under AddressSanitizer, freed memory held back to catch late uses would count as growth; its
+# leak check at exit still sees whatever the cycles leave behind.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0
+for name in "${editors[@]}"; do
+    # What one open editor holds, then the same after 200 cycles before it.
+    gui "$name" "$plugins/$name.so"
+    heard "$name" '^1 open 1$' || { failed "$name did not open"; continue; }
+    clients_open=$(clients)
+    windows_open=$(top_windows)
+    close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+    gui "$name" "$plugins/$name.so" --cycles 200
+    heard "$name" '^1 open 1$' || { failed "$name did not open after its cycles"; continue; }
+    [[ $(clients) -eq $clients_open ]] || failed "$name's cycles left X clients behind"
+    [[ $(top_windows) -eq $windows_open ]] || failed "$name's cycles left windows behind"
+    "$probe" pointer-free || failed "$name's cycles left the pointer grabbed"
+    # Resident memory after 20 cycles and after 200.
+    read -r settled last < <(awk '$2 == "rss-after-cycles" { printf "%s ", $4 } END { print "" }' \
+        "$output/$name.report")
+    [[ $((last - settled)) -lt 1024 ]] ||
+        failed "$name grew by $((last - settled)) kB between cycles 20 and 200"
+    close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
+done
+[[ $(clients) -eq $clients_before ]] || failed "X clients outlived plughost"
+
+echo
+if [[ $failures -gt 0 ]]; then
+    echo "run-x11-gui-tests: $failures check(s) failed"
+    exit 1
+fi
+echo "run-x11-gui-tests: every check passed"
