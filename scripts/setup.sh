@@ -20,11 +20,14 @@ bench_packages=(libbenchmark-dev)
 # pointer input, and so do the Linux editors' tests in X11 windows.
 test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64-x86-64
     g++-mingw-w64-i686 wine64 wine32:i386 clang libclang-rt-14-dev xvfb xdotool x11-utils)
+# Two Linux hosts whose plug-in scanners load the suite's libraries, installed without what they
+# recommend (sound servers and the like): only their scanner programs are run.
+scanner_packages=(ardour qtractor)
 
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;
 bench) wanted=("${native_packages[@]}" "${bench_packages[@]}") ;;
-all) wanted=("${native_packages[@]}" "${test_packages[@]}") ;;
+all) wanted=("${native_packages[@]}" "${test_packages[@]}" "${scanner_packages[@]}") ;;
 *)
     echo "usage: setup.sh [native|bench|all]" >&2
     exit 2
@@ -68,4 +71,14 @@ fi
 echo "setup.sh: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y "${missing[@]}"
+plain=()
+bare=()
+for package in "${missing[@]}"; do
+    if [[ " ${scanner_packages[*]} " == *" $package "* ]]; then
+        bare+=("$package")
+    else
+        plain+=("$package")
+    fi
+done
+[[ ${#plain[@]} -eq 0 ]] || apt-get install -y "${plain[@]}"
+[[ ${#bare[@]} -eq 0 ]] || apt-get install -y --no-install-recommends "${bare[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ardour's and Qtractor's plug-in scanners (Debian packages ardour and qtractor) load every
-# plug-in library of the suite and find an editor in each but Pellix. Skipped (exit 77) where
-# neither scanner is installed: CI machines do without those large packages.
+# plug-in library of the suite and find an editor in each but Pellix. scripts/setup.sh all
+# installs both; a machine set up for the demo only has neither, and there this is skipped
+# (exit 77).
 #
 #   scan-with-hosts.sh PLUGIN-DIR OUTPUT-DIR
 set -euo pipefail
