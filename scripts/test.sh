@@ -3,7 +3,8 @@
 # the first failure. Every build treats warnings as errors.
 #
 #   formatting     the C++ sources are clang-formatted
-#   linux          the Linux plug-ins, built without the test libraries; what they install
+#   linux          the Linux plug-ins, built without the test libraries; what they install,
+#                  loaded by Ardour's and Qtractor's plug-in scanners
 #   native tests   every native test, under AddressSanitizer and UndefinedBehaviorSanitizer
 #                  (the Linux editors in X11 windows on a virtual X display of their own)
 #   win64          the 64-bit Windows build, its tests under Wine (the editor tests on a
@@ -99,6 +100,10 @@ check_formatting() {
 check_linux() {
     build ci-native
     check_install ci-native native so
+    # The installed libraries, as a musician gets them, in two real hosts' plug-in scanners.
+    bash tests/x11/scan-with-hosts.sh build/ci-native/vst build/ci-native/scan ||
+        fail "Ardour's or Qtractor's scanner refused a plug-in (see above)"
+    passed=$((passed + 1))
 }
 
 check_native_tests() {
@@ -144,7 +149,7 @@ check_fuzzing() {
 bash scripts/setup.sh all || fail "the build machine is missing packages (see above)"
 
 step "formatting of our C++ sources" check_formatting
-step "linux: the plug-ins alone, warnings as errors, without the test libraries; install" \
+step "linux: the plug-ins alone, warnings as errors, without the test libraries; install; scanners" \
     check_linux
 step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer" check_native_tests
 step "win64: build, tests under Wine, install" check_win64
