@@ -37,9 +37,16 @@ LV2_URID LilvHost::map(const char* uri) {
     return static_cast<LV2_URID>(uris.size());
 }
 
+LilvHost::~LilvHost() {
+    for (auto& [uri, node] : nodes)
+        lilv_node_free(node);
+    lilv_world_free(lilvWorld);
+}
+
 const LilvNode* LilvHost::node(const char* uri) {
-    nodes.push_back(lilv_new_uri(lilvWorld, uri));
-    return nodes.back();
+    LilvNode*& node = nodes[uri];
+    if (node == nullptr) node = lilv_new_uri(lilvWorld, uri);
+    return node;
 }
 
 const LilvPlugin* LilvHost::plugin(const std::string& uri) const {
@@ -83,6 +90,7 @@ LilvInstanceRun::LilvInstanceRun(const LilvPlugin* plugin, double sampleRate)
                                              : audioOut[audioOutputs++ % 2].data());
         } else if (lilv_port_is_a(plugin, port, atomClass)) {
             if (input) {
+                midiInIndex = static_cast<std::int32_t>(i);
                 lilv_instance_connect_port(instance, i, atomIn.data());
             } else {
                 midiOutIndex = static_cast<std::int32_t>(i);
@@ -138,19 +146,23 @@ std::vector<AtomMidi> LilvInstanceRun::run(std::uint32_t frames,
 }
 
 std::vector<AtomMidi> LilvInstanceRun::runRaw(std::uint32_t frames, std::uint32_t sequenceType,
-                                              const std::vector<std::uint8_t>& body) {
+                                              const std::vector<std::uint8_t>& body,
+                                              std::optional<std::uint32_t> declaredSize) {
     LilvHost& host = LilvHost::shared();
-    auto* input = reinterpret_cast<LV2_Atom_Sequence*>(atomIn.data());
-    const std::size_t room = atomIn.size() * 8 - sizeof(LV2_Atom_Sequence);
-    const std::size_t used = std::min(body.size(), room);
-    input->atom.type = sequenceType;
-    input->atom.size = static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body) + used);
-    input->body.unit = host.map(LV2_ATOM__frameTime);
-    input->body.pad = 0;
-    std::memcpy(input + 1, body.data(), used);
+    rawIn = std::make_unique<std::uint8_t[]>(sizeof(LV2_Atom_Sequence) + body.size());
+    LV2_Atom_Sequence input{};
+    input.atom.type = sequenceType;
+    input.atom.size = static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body)) +
+                      declaredSize.value_or(static_cast<std::uint32_t>(body.size()));
+    input.body.unit = host.map(LV2_ATOM__frameTime);
+    std::memcpy(rawIn.get(), &input, sizeof input);
+    if (!body.empty()) std::memcpy(rawIn.get() + sizeof input, body.data(), body.size());
+    if (midiInIndex >= 0)
+        lilv_instance_connect_port(instance, static_cast<std::uint32_t>(midiInIndex), rawIn.get());
     auto* output = reinterpret_cast<LV2_Atom_Sequence*>(atomOut.data());
     output->atom.type = 0;
-    output->atom.size = static_cast<std::uint32_t>(atomOut.size() * 8 - sizeof(LV2_Atom));
+    output->atom.size = std::min(outputCapacity, static_cast<std::uint32_t>(atomOut.size() * 8)) -
+                        static_cast<std::uint32_t>(sizeof(LV2_Atom));
     lilv_instance_run(instance, frames);
     return readOutput();
 }
@@ -159,6 +171,7 @@ std::vector<AtomMidi> LilvInstanceRun::readOutput() const {
     std::vector<AtomMidi> events;
     if (midiOutIndex < 0) return events;
     const auto* output = reinterpret_cast<const LV2_Atom_Sequence*>(atomOut.data());
+    if (output->atom.type != LilvHost::shared().map(LV2_ATOM__Sequence)) return events;
     LV2_ATOM_SEQUENCE_FOREACH(output, event) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(event + 1);
         events.push_back({event->time.frames, {bytes, bytes + event->body.size}});

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,12 @@ public:
     LV2_URID map(const char* uri);
     LV2_URID_Map* uridMap() { return &mapFeature; }
     const LV2_Feature* const* features() const { return featureList.data(); }
-    // A URI node the world frees at the end of the process.
+    // A URI node, kept until the end of the process.
     const LilvNode* node(const char* uri);
+
+    ~LilvHost();
+    LilvHost(const LilvHost&) = delete;
+    LilvHost& operator=(const LilvHost&) = delete;
 
 private:
     LilvHost();
@@ -39,7 +45,7 @@ private:
 
     LilvWorld* lilvWorld;
     std::vector<std::string> uris;
-    std::vector<LilvNode*> nodes;
+    std::map<std::string, LilvNode*> nodes;
     LV2_URID_Map mapFeature;
     LV2_Feature mapEntry;
     std::array<const LV2_Feature*, 2> featureList;
@@ -61,9 +67,14 @@ public:
     float control(const std::string& symbol) const;
     // Fills the input sequence with events, runs one block and answers the output sequence.
     std::vector<AtomMidi> run(std::uint32_t frames, const std::vector<AtomMidi>& events);
-    // The input sequence as raw bytes after its header, for malformed input.
+    // The input sequence as raw bytes after its header, for malformed input: the sequence
+    // says its body holds declaredSize bytes (the bytes given, by default) and sits in a buffer
+    // of exactly its header and the bytes given, so that a read past them is caught.
     std::vector<AtomMidi> runRaw(std::uint32_t frames, std::uint32_t sequenceType,
-                                 const std::vector<std::uint8_t>& body);
+                                 const std::vector<std::uint8_t>& body,
+                                 std::optional<std::uint32_t> declaredSize = std::nullopt);
+    // The space the host offers for the output sequence, its header included.
+    void offerOutput(std::uint32_t bytes) { outputCapacity = bytes; }
     std::array<std::vector<float>, 2>& audioInputs() { return audioIn; }
     const std::array<std::vector<float>, 2>& audioOutputs() const { return audioOut; }
     LilvInstance* lilvInstance() const { return instance; }
@@ -79,6 +90,9 @@ private:
     std::vector<std::string> symbols;
     std::vector<float> controls;
     std::vector<std::uint64_t> atomIn;
+    std::unique_ptr<std::uint8_t[]> rawIn;
+    std::int32_t midiInIndex = -1;
+    std::uint32_t outputCapacity = kAtomCapacity;
     std::vector<std::uint64_t> atomOut;
     std::array<std::vector<float>, 2> audioIn;
     std::array<std::vector<float>, 2> audioOut;
