@@ -126,6 +126,8 @@ void Lv2Plugin::run(std::uint32_t frames) {
     passEvents(frames);
     process(frames);
     reportParameters();
+    // The output buffer is the host's again once run returns.
+    forging = false;
 }
 
 void Lv2Plugin::applyControls() {
