@@ -104,10 +104,13 @@ void Lv2Plugin::connect(std::uint32_t port, void* data) {
         controlInputs[port - layout.firstControlInput] = static_cast<const float*>(data);
     } else if (!description.processesAudio && port == PortLayout::kMidiOutput) {
         midiOutput = static_cast<LV2_Atom_Sequence*>(data);
-    } else if (description.processesAudio && port >= 1 && port <= 2) {
-        audioInputs[port - 1] = static_cast<const float*>(data);
-    } else if (description.processesAudio && port >= 3 && port <= 4) {
-        audioOutputs[port - 3] = static_cast<float*>(data);
+    } else if (description.processesAudio) {
+        for (std::size_t channel = 0; channel < 2; ++channel) {
+            if (port == PortLayout::kAudioInputs[channel])
+                audioInputs[channel] = static_cast<const float*>(data);
+            if (port == PortLayout::kAudioOutputs[channel])
+                audioOutputs[channel] = static_cast<float*>(data);
+        }
     }
 }
 
