@@ -10,16 +10,18 @@ set -euo pipefail
 
 # The plug-ins need a compiler, CMake and Ninja, FreeType, fontconfig and libpng for the
 # editors' software drawing (Liberation Sans stands in for Arial) and Xlib for their windows;
-# plughost writes WAV through libsndfile.
+# plughost writes WAV through libsndfile; the LV2 bundles are built on the LV2 headers.
 native_packages=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
-    libx11-dev fonts-liberation libsndfile1-dev)
+    libx11-dev fonts-liberation libsndfile1-dev lv2-dev)
 bench_packages=(libbenchmark-dev)
 # git and clang-format check the formatting of the sources, binutils the plug-in libraries. The
 # 64-bit Windows tests run under wine64, the 32-bit ones under Debian's 32-bit Wine (wine32 of
 # the i386 architecture, added below). The Win32 editor tests need a virtual X display and real
-# pointer input, and so do the Linux editors' tests in X11 windows.
+# pointer input, and so do the Linux editors' tests in X11 windows. The LV2 bundles are loaded
+# through lilv and checked with lv2_validate (which needs sordi).
 test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64-x86-64
-    g++-mingw-w64-i686 wine64 wine32:i386 clang libclang-rt-14-dev xvfb xdotool x11-utils)
+    g++-mingw-w64-i686 wine64 wine32:i386 clang libclang-rt-14-dev xvfb xdotool x11-utils
+    liblilv-dev lilv-utils sordi)
 # Two Linux hosts whose plug-in scanners load the suite's libraries, installed without what they
 # recommend (sound servers and the like): only their scanner programs are run.
 scanner_packages=(ardour qtractor)

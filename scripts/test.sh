@@ -6,7 +6,8 @@
 #   linux          the Linux plug-ins, built without the test libraries; what they install,
 #                  loaded by Ardour's and Qtractor's plug-in scanners
 #   native tests   every native test, under AddressSanitizer and UndefinedBehaviorSanitizer
-#                  (the Linux editors in X11 windows on a virtual X display of their own)
+#                  (the Linux editors in X11 windows on a virtual X display of their own;
+#                  the LV2 bundles through lilv, checked against the VST 2 libraries)
 #   win64          the 64-bit Windows build, its tests under Wine (the editor tests on a
 #                  virtual X display of their own, checked against the sanitizer build's
 #                  software drawing); what it installs
