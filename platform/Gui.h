@@ -175,6 +175,10 @@ Window createChildWindow(const char* className, void* parent, std::int32_t width
 void destroyWindow(Window window);
 // Screen position of the window's top-left corner.
 Pos windowScreenOrigin(Window window);
+// The window system's own handle of the newest live window made here in parent (X11: its
+// window id; Windows: its HWND; in memory: the window itself), for a host that embeds the
+// editor and wants its window; null when there is none.
+void* newestChildHandle(void* parent);
 // Registers the window as a drop target for files and text, or revokes that.
 bool enableDrop(Window window);
 void disableDrop(Window window);
