@@ -173,9 +173,15 @@ void Lv2Ui::portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t form
     float unitValue = 0.0f;
     std::memcpy(&unitValue, buffer, sizeof unitValue);
     const ControlPort& control = description.controls[index];
+    const auto parameter = static_cast<std::int32_t>(index);
+    const float wanted = limitControl(control, unitValue);
+    // Hosts send back what the UI wrote, and every default at the start: where the effect already
+    // shows that setting, its own value (a slider's exact position) stays.
+    if (limitControl(control, control.toUnit(effect->getParameterEntry(effect, parameter))) ==
+        wanted)
+        return;
     applyingHostValue = true;
-    effect->setParameterEntry(effect, static_cast<std::int32_t>(index),
-                              control.toEffect(limitControl(control, unitValue)));
+    effect->setParameterEntry(effect, parameter, control.toEffect(wanted));
     applyingHostValue = false;
 }
 
