@@ -142,12 +142,13 @@ std::string manifestTurtle(const PluginDescription& description, const std::stri
     out << kPrefixes << pluginUri(description) << "\n    a lv2:Plugin ;\n    lv2:binary <" << binary
         << "> ;\n    rdfs:seeAlso <" << description.name << ".ttl> .\n";
     // The editor lives in a library of its own, so that the plug-in loads where no display is.
-    // It embeds itself in the host's window and gets time only through the idle interface.
+    // It embeds itself in the host's window, gets time only through the idle interface, and
+    // keeps the editor's one size.
     if (!uiBinary.empty())
         out << "\n"
             << uiUri(description) << "\n    a ui:X11UI ;\n    ui:binary <" << uiBinary << "> ;\n"
             << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-            << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
+            << "    lv2:optionalFeature ui:resize , ui:touch , ui:noUserResize ;\n"
             << "    lv2:extensionData ui:idleInterface .\n";
     for (std::size_t i = 0; i < presets.size(); ++i)
         out << "\n"
