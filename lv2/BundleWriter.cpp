@@ -142,14 +142,14 @@ std::string manifestTurtle(const PluginDescription& description, const std::stri
     out << kPrefixes << pluginUri(description) << "\n    a lv2:Plugin ;\n    lv2:binary <" << binary
         << "> ;\n    rdfs:seeAlso <" << description.name << ".ttl> .\n";
     // The editor lives in a library of its own, so that the plug-in loads where no display is.
-    // It embeds itself in the host's window, gets time only through the idle interface, and
-    // keeps the editor's one size.
+    // It embeds itself in the host's window (or shows a window of its own for a host that
+    // embeds nothing), gets time only through the idle interface, and keeps the editor's size.
     if (!uiBinary.empty())
         out << "\n"
             << uiUri(description) << "\n    a ui:X11UI ;\n    ui:binary <" << uiBinary << "> ;\n"
-            << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-            << "    lv2:optionalFeature ui:resize , ui:touch , ui:noUserResize ;\n"
-            << "    lv2:extensionData ui:idleInterface .\n";
+            << "    lv2:requiredFeature ui:idleInterface ;\n"
+            << "    lv2:optionalFeature ui:parent , ui:resize , ui:touch , ui:noUserResize ;\n"
+            << "    lv2:extensionData ui:idleInterface , ui:showInterface .\n";
     for (std::size_t i = 0; i < presets.size(); ++i)
         out << "\n"
             << presetUri(description, i) << "\n    a pset:Preset ;\n    lv2:appliesTo "

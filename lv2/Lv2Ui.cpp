@@ -1,7 +1,5 @@
 #include "lv2/Lv2Ui.h"
 
-#include "platform/Gui.h"
-
 #include <lv2/core/lv2_util.h>
 
 #include <cstdio>
@@ -50,10 +48,21 @@ int idle(LV2UI_Handle handle) {
     return handle != nullptr ? uiOf(handle)->idle() : 1;
 }
 
+int show(LV2UI_Handle handle) {
+    return handle != nullptr ? uiOf(handle)->show() : 1;
+}
+
+int hide(LV2UI_Handle handle) {
+    return handle != nullptr ? uiOf(handle)->hide() : 1;
+}
+
 const LV2UI_Idle_Interface kIdleInterface = {idle};
+const LV2UI_Show_Interface kShowInterface = {show, hide};
 
 const void* extensionData(const char* uri) {
-    if (uri != nullptr && std::strcmp(uri, LV2_UI__idleInterface) == 0) return &kIdleInterface;
+    if (uri == nullptr) return nullptr;
+    if (std::strcmp(uri, LV2_UI__idleInterface) == 0) return &kIdleInterface;
+    if (std::strcmp(uri, LV2_UI__showInterface) == 0) return &kShowInterface;
     return nullptr;
 }
 
@@ -77,7 +86,8 @@ Lv2Ui* Lv2Ui::create(const UiDescriptorBinding& binding, LV2UI_Write_Function wr
                      LV2UI_Controller controller, LV2UI_Widget* widget,
                      const LV2_Feature* const* features) {
     void* parent = lv2_features_data(features, LV2_UI__parent);
-    if (parent == nullptr || write == nullptr || widget == nullptr) return nullptr;
+    if (write == nullptr || widget == nullptr) return nullptr;
+    *widget = nullptr;
     auto* ui = new (std::nothrow) Lv2Ui(*binding.description, write, controller);
     if (ui == nullptr) return nullptr;
     ui->resize = static_cast<const LV2UI_Resize*>(lv2_features_data(features, LV2_UI__resize));
@@ -99,22 +109,51 @@ bool Lv2Ui::open(EffectFactory createWithEditor, void* parent, LV2UI_Widget* wid
     if (effect == nullptr) return false;
     effect->userData = this;
     dispatch(kOpen);
+    if (parent == nullptr) return true;
+    embedded = true;
+    if (!openEditor(parent)) return false;
+    *widget = gui::newestChildHandle(parent);
+    return *widget != nullptr;
+}
+
+// The editor in the host's window, its size told to the host, or in a frame of its own.
+bool Lv2Ui::openEditor(void* parent) {
     EditorSize* size = nullptr;
     if (dispatch(kEditorRect, 0, &size) != 1 || size == nullptr) return false;
     const int width = size->right - size->left;
     const int height = size->bottom - size->top;
+    if (!embedded) {
+        frame = gui::createFrame(description.label, width, height);
+        if (frame == nullptr) return false;
+        parent = gui::frameParent(frame);
+    }
     editorOpen = dispatch(kEditorOpen, 0, parent) == 1;
     if (!editorOpen) return false;
-    *widget = gui::newestChildHandle(parent);
-    if (*widget == nullptr) return false;
-    if (resize != nullptr && resize->ui_resize != nullptr)
+    if (embedded && resize != nullptr && resize->ui_resize != nullptr)
         resize->ui_resize(resize->handle, width, height);
     return true;
+}
+
+int Lv2Ui::show() {
+    if (embedded || editorOpen) return 0;
+    if (openEditor(nullptr)) return 0;
+    hide();
+    return 1;
+}
+
+int Lv2Ui::hide() {
+    if (embedded) return 0;
+    if (editorOpen) dispatch(kEditorClose);
+    editorOpen = false;
+    gui::destroyFrame(frame);
+    frame = nullptr;
+    return 0;
 }
 
 Lv2Ui::~Lv2Ui() {
     if (effect == nullptr) return;
     if (editorOpen) dispatch(kEditorClose);
+    gui::destroyFrame(frame);
     dispatch(kClose);
 }
 
@@ -186,7 +225,11 @@ void Lv2Ui::portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t form
 }
 
 int Lv2Ui::idle() {
-    dispatch(kEditorIdle);
+    if (frame != nullptr && gui::frameCloseRequested(frame)) {
+        hide();
+        return 1;
+    }
+    if (editorOpen) dispatch(kEditorIdle);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "host/Abi.h"
 #include "host/PluginMain.h"
 #include "lv2/PluginDescription.h"
+#include "platform/Gui.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/ui/ui.h>
@@ -28,8 +29,9 @@ void bindUiDescriptor(const PluginDescription& description, EffectFactory create
 
 class Lv2Ui {
 public:
-    // User-interface thread, as every operation here: nullptr without ui:parent, when the effect
-    // cannot be made or its editor does not open.
+    // User-interface thread, as every operation here. With ui:parent the editor opens in it at
+    // once; without, it waits for show. nullptr when the effect cannot be made or its editor
+    // does not open.
     static Lv2Ui* create(const UiDescriptorBinding& binding, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget,
                          const LV2_Feature* const* features);
@@ -40,13 +42,19 @@ public:
     // A control port's value in its units (inputs, and the outputs the effect reports on).
     void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format,
                    const void* buffer);
-    // The editor's idle, which also reads its window's events; 0 while the UI stays open.
+    // The editor's idle, which also reads its window's events; 0 while the UI stays open, 1
+    // once the user closed the frame show made.
     int idle();
+    // For hosts that embed nothing: the editor in a frame of its own, and away again. Nothing
+    // for a UI embedded in ui:parent. 0 on success.
+    int show();
+    int hide();
 
 private:
     Lv2Ui(const PluginDescription& description, LV2UI_Write_Function write,
           LV2UI_Controller controller);
     bool open(EffectFactory createWithEditor, void* parent, LV2UI_Widget* widget);
+    bool openEditor(void* parent);
     static IntPtr QUORVEL_CALL answerEffect(EffectRecord* effect, std::int32_t opcode,
                                             std::int32_t index, IntPtr value, void* pointer,
                                             float opt);
@@ -62,6 +70,8 @@ private:
     const LV2UI_Touch* touch = nullptr;
     EffectRecord* effect = nullptr;
     bool editorOpen = false;
+    bool embedded = false;
+    gui::Frame frame = nullptr;
     // Set while a value from the host is applied, so that nothing the effect says about it
     // goes back to the host as a write of its own.
     bool applyingHostValue = false;

@@ -191,6 +191,23 @@ void handleWindowEvents(Window window);
 bool initialiseOle();
 void releaseOle();
 
+// ---- Frames ------------------------------------------------------------------------------------
+
+// A top-level window of our own, for a host that shows an editor in no window of its own: the
+// editor opens in it as in a host's window.
+struct FrameObject;
+using Frame = FrameObject*;
+
+// A visible frame titled title whose inside is width x height and cannot be resized by the user;
+// null when it cannot be made.
+Frame createFrame(const char* title, std::int32_t width, std::int32_t height);
+void destroyFrame(Frame frame);
+// The frame as a host hands an editor its window (createChildWindow's parent).
+void* frameParent(Frame frame);
+// Whether the user asked to close the frame (its close button), reading what the window system
+// queued for it; the frame stays until destroyed.
+bool frameCloseRequested(Frame frame);
+
 // ---- Input and time --------------------------------------------------------------------------
 
 // The physical state at the moment of the call, not the message queue's.

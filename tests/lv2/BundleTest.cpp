@@ -147,8 +147,9 @@ TEST_P(BundleTest, EditorIsAnX11Ui) {
             return values;
         };
         EXPECT_EQ(valuesOf(LV2_CORE__requiredFeature),
-                  (std::set<std::string>{LV2_UI__idleInterface, LV2_UI__parent}));
-        EXPECT_EQ(valuesOf(LV2_CORE__extensionData), std::set<std::string>{LV2_UI__idleInterface});
+                  std::set<std::string>{LV2_UI__idleInterface});
+        EXPECT_EQ(valuesOf(LV2_CORE__extensionData),
+                  (std::set<std::string>{LV2_UI__idleInterface, LV2_UI__showInterface}));
     }
     lilv_uis_free(uis);
 }

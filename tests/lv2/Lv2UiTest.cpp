@@ -4,6 +4,7 @@
 #include "lv2/Lv2Ui.h"
 #include "host/EffectWithEditor.h"
 #include "platform/Gui.h"
+#include "platform/soft/SoftTesting.h"
 #include "plugins/scalomir/ForceToKeyEditor.h"
 #include "plugins/scalomir/ForceToKeyEffect.h"
 
@@ -103,8 +104,50 @@ TEST_F(Lv2UiTest, EmbedsTheEditorsWindowAndTellsItsSize) {
     EXPECT_EQ(idle->idle(handle), 0);
 }
 
-TEST_F(Lv2UiTest, WithoutAParentWindowNothingIsMade) {
-    EXPECT_EQ(instantiate({&resizeFeature, &touchFeature}), nullptr);
+// A host that embeds nothing: the editor shows in a frame of its own, which the user's close
+// ends (the next idle says so), and comes back at the next show.
+TEST_F(Lv2UiTest, WithoutAParentWindowTheEditorShowsInAFrame) {
+    const std::int32_t framesBefore = gui::soft::liveFrames();
+    ASSERT_NE(instantiate({&resizeFeature, &touchFeature}), nullptr);
+    EXPECT_EQ(widget, nullptr);
+    const auto* shown = static_cast<const LV2UI_Show_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__showInterface));
+    const auto* idle = static_cast<const LV2UI_Idle_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__idleInterface));
+    ASSERT_TRUE(shown != nullptr && idle != nullptr);
+    EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(shown->show(handle), 0);
+        EXPECT_EQ(shown->show(handle), 0);
+        ASSERT_EQ(gui::soft::liveFrames(), framesBefore + 1);
+        const std::vector<gui::Window> windows = gui::soft::liveWindows();
+        ASSERT_FALSE(windows.empty());
+        auto* frame = static_cast<gui::Frame>(gui::soft::windowParent(windows.back()));
+        EXPECT_EQ(gui::soft::frameTitle(frame), "Scalomir");
+        EXPECT_EQ(idle->idle(handle), 0);
+        gui::soft::requestFrameClose(frame);
+        EXPECT_EQ(idle->idle(handle), 1);
+        EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+        EXPECT_EQ(gui::soft::liveWindows().size(), windows.size() - 1);
+    }
+    ASSERT_EQ(shown->show(handle), 0);
+    binding.descriptor.cleanup(handle);
+    handle = nullptr;
+    EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+    EXPECT_TRUE(heard.sizes.empty());
+}
+
+// An embedded UI's editor is in the host's window already: show makes no frame.
+TEST_F(Lv2UiTest, EmbeddedUiShowsNoFrame) {
+    const std::int32_t framesBefore = gui::soft::liveFrames();
+    ASSERT_NE(instantiate(), nullptr);
+    const auto* shown = static_cast<const LV2UI_Show_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__showInterface));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->show(handle), 0);
+    EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+    EXPECT_EQ(shown->hide(handle), 0);
+    EXPECT_EQ(widget, gui::newestChildHandle(&parentWindow));
 }
 
 // What the host sends, in the port's units, against the effect value the UI's effect then holds.

@@ -2,14 +2,16 @@
 // lilv finds the bundle on LV2_PATH and its X11 UI; the UI library is opened with dlopen and its
 // widget embedded in a top-level window of ours, titled "lv2uihost: NAME", sized as the UI asks.
 //
-//   lv2uihost show NAME [--port SYMBOL=VALUE]... [--cycles N]
+//   lv2uihost show NAME [--port SYMBOL=VALUE]... [--cycles N] [--frame]
 //       Sends every control input its default, then each VALUE (in the port's units) to the port
 //       SYMBOL (an input, or a control output the plug-in reports on), and calls the UI's idle 30
 //       times a second until the window is closed. What the UI asks of the host goes to standard
 //       output, a line each: "open 1", "resize W H", "write SYMBOL VALUE", "touch SYMBOL 1|0".
 //       With --cycles the UI is first made, idled once and cleaned up N times, and after 20 cycles
 //       and after the last the process's resident kilobytes, open files and the children of
-//       our window are printed: "after-cycles N RSS FILES CHILDREN".
+//       our window are printed: "after-cycles N RSS FILES CHILDREN". With --frame the UI gets
+//       no window of ours (no ui:parent) and shows itself through ui:showInterface; the host
+//       ends when the UI says the user closed it.
 //   lv2uihost effect-value NAME SYMBOL=VALUE
 //       Prints the parameter number and the VST 2 value the port's VALUE converts to.
 //   lv2uihost unit-value NAME INDEX VALUE
@@ -106,19 +108,17 @@ public:
     }
 
     // Makes the UI and sends it the port values; false when it made nothing or its widget is
-    // not a child of our window.
-    bool open(const std::vector<PortSetting>& settings) {
+    // not a child of our window. With inFrame the UI gets no window of ours and is asked to
+    // show itself.
+    bool open(const std::vector<PortSetting>& settings, bool inFrame = false) {
         const LV2_Feature parentFeature{
             LV2_UI__parent, reinterpret_cast<void*>(static_cast<std::uintptr_t>(window))};
         const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
         const LV2_Feature touchFeature{LV2_UI__touch, &touch};
         const LV2_Feature idleFeature{LV2_UI__idleInterface, nullptr};
-        const LV2_Feature* features[] = {LilvHost::shared().features()[0],
-                                         &parentFeature,
-                                         &resizeFeature,
-                                         &touchFeature,
-                                         &idleFeature,
-                                         nullptr};
+        const LV2_Feature* features[] = {
+            LilvHost::shared().features()[0],   &resizeFeature, &touchFeature, &idleFeature,
+            inFrame ? nullptr : &parentFeature, nullptr};
         LV2UI_Widget widget = nullptr;
         handle = descriptor->instantiate(descriptor, lilv_node_as_uri(lilv_plugin_get_uri(plugin)),
                                          bundlePath.c_str(), writePort, this, &widget, features);
@@ -139,8 +139,11 @@ public:
         }
         for (const PortSetting& setting : settings)
             sendPort(setting.index, setting.value);
-        return idleInterface != nullptr &&
-               childCount(reinterpret_cast<std::uintptr_t>(widget)) == 1;
+        if (idleInterface == nullptr) return false;
+        if (!inFrame) return childCount(reinterpret_cast<std::uintptr_t>(widget)) == 1;
+        const auto* shown = static_cast<const LV2UI_Show_Interface*>(
+            descriptor->extension_data(LV2_UI__showInterface));
+        return widget == nullptr && shown != nullptr && shown->show(handle) == 0;
     }
 
     int idle() { return handle != nullptr ? idleInterface->idle(handle) : 1; }
@@ -289,8 +292,13 @@ int show(const std::string& name, int argc, char** argv) {
     if (plugin == nullptr) return fail("no plug-in named " + name + " on LV2_PATH");
     std::vector<PortSetting> settings;
     int cycles = 0;
+    bool inFrame = false;
     for (int i = 0; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--frame") {
+            inFrame = true;
+            continue;
+        }
         if (i + 1 == argc) return fail(option + " needs a value");
         const std::string value = argv[++i];
         PortSetting setting{};
@@ -311,7 +319,7 @@ int show(const std::string& name, int argc, char** argv) {
         } else if (!session.cycle(cycles)) {
             status = fail(name + "'s UI did not open during the cycles");
         } else {
-            const bool opened = session.open(settings);
+            const bool opened = session.open(settings, inFrame);
             say("open %d\n", opened ? 1 : 0);
             if (!opened) {
                 status = fail(name + "'s UI did not open in our window");

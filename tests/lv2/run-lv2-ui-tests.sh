@@ -186,6 +186,15 @@ for entry in "${drags[@]}"; do
     fi
 done
 
+echo "== given no window, a UI shows itself in a frame of its own, which the user's close ends"
+for name in tavrune sorvane; do
+    title=${name^}
+    ui "$name" --frame || { failed "$name's UI did not show itself"; continue; }
+    shows "$title" "$name-default" ||
+        failed "$name's frame differs from its snapshot (see $output/$name-default-x11.png)"
+    close "$title" || failed "closing $name's frame did not end lv2uihost cleanly"
+done
+
 # only NAME LINE: NAME's UI asked exactly LINE of its host.
 only() {
     [[ "$(requests "$1")" == "$2" ]] ||
