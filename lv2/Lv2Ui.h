@@ -1,8 +1,9 @@
-// One plug-in's editor behind the LV2 UI interface, embedded in the host's X window. The UI
-// makes a private effect with its editor through the plug-in's VST 2 main path and never
-// touches the processing instance: what the editor tells its host (automation, the begin and
-// end of an edit) becomes port writes and touches, and the port values the host sends are set on
-// the private effect, which the editor shows at its next idle.
+// One plug-in's editor behind the LV2 UI interface, embedded in the host's X window (or, for a
+// host that embeds nothing, shown in a frame of its own). The UI makes a private effect with its
+// editor through the plug-in's VST 2 main path and never touches the processing instance: what
+// the editor tells its host (automation, the begin and end of an edit) becomes port writes and
+// touches, and the port values the host sends are set on the private effect, which the editor
+// shows at its next idle.
 #pragma once
 
 #include "host/Abi.h"
