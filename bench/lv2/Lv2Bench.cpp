@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -170,10 +171,14 @@ void runPairing(benchmark::State& state, const Pairing& pairing, const Stream& s
     Contender subject(ownFloor ? std::string(kForwarderFloor) : kOurs + std::string(pairing.name),
                       pairing.ours, stream);
     Contender peer(pairing.peer, pairing.peerControls, stream);
+    // A plug-in with a floor of its own is measured against the forwarder too.
+    std::optional<Contender> forwarder;
+    if (pairing.floor != kForwarderFloor) forwarder.emplace(kForwarderFloor, Controls{}, stream);
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         floor.runBatch();
         peer.runBatch();
+        if (forwarder) forwarder->runBatch();
         const auto start = Clock::now();
         subject.runBatch();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -185,6 +190,8 @@ void runPairing(benchmark::State& state, const Pairing& pairing, const Stream& s
     state.counters["peer_ns_per_event"] = peer.cyclesPerEvent() / rate;
     state.counters["x_floor"] = subject.cyclesPerEvent() / floor.cyclesPerEvent();
     state.counters["x_peer"] = subject.cyclesPerEvent() / peer.cyclesPerEvent();
+    if (forwarder)
+        state.counters["x_forwarder"] = subject.cyclesPerEvent() / forwarder->cyclesPerEvent();
     state.counters["sent_per_event"] = subject.sentPerEvent();
     state.counters["peer_sent_per_event"] = peer.sentPerEvent();
 }
