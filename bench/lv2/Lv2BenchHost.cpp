@@ -17,6 +17,8 @@ namespace quorvel::bench {
 
 namespace {
 
+constexpr std::size_t kPage = 4096;
+
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "Lv2Bench: %s\n", message.c_str());
     std::exit(1);
@@ -32,6 +34,13 @@ const LilvPlugin* findPlugin(const std::string& uri) {
 }
 
 } // namespace
+
+Lv2Instance::AtomBuffer::AtomBuffer(std::size_t pageOffset)
+    : pages(static_cast<std::uint8_t*>(std::aligned_alloc(kPage, kPage + kAtomCapacity))),
+      start(pages.get() + pageOffset) {
+    if (pages == nullptr) fail("out of memory");
+    std::memset(start, 0, kAtomCapacity);
+}
 
 Lv2Instance::Lv2Instance(const std::string& uri, const Controls& controls,
                          const std::vector<MidiEventRecord>& events) {
@@ -95,7 +104,7 @@ Lv2Instance::Lv2Instance(const std::string& uri, const Controls& controls,
             if (isInput) {
                 lilv_instance_connect_port(instance, index, input.bytes());
             } else {
-                outputs.emplace_back();
+                outputs.emplace_back(kOutputPageOffset);
                 lilv_instance_connect_port(instance, index, outputs.back().bytes());
             }
         } else if (isInput && lilv_port_is_a(plugin, port, world.node(LV2_CORE__AudioPort))) {
@@ -127,7 +136,7 @@ void Lv2Instance::runBlock() {
 
 std::int64_t Lv2Instance::outputEvents() const {
     if (outputs.empty()) return 0;
-    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(outputs.front().words.data());
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(outputs.front().bytes());
     if (sequence->atom.type != sequenceType) return 0;
     std::int64_t count = 0;
     LV2_ATOM_SEQUENCE_FOREACH(sequence, event)

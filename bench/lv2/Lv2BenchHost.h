@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,14 +42,28 @@ public:
     std::int64_t outputEvents() const;
 
 private:
-    struct AtomBuffer {
-        std::vector<std::uint64_t> words = std::vector<std::uint64_t>(kAtomCapacity / 8);
-        std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(words.data()); }
+    // An atom buffer at a fixed place in its page. Every instance then has the same layout: the
+    // input at the start of a page, the outputs half a page on, so that writing the output never
+    // looks like a store to the input line about to be read (addresses 4 KiB apart), whatever
+    // the heap hands out from run to run.
+    class AtomBuffer {
+    public:
+        explicit AtomBuffer(std::size_t pageOffset);
+        std::uint8_t* bytes() const { return start; }
+
+    private:
+        struct Free {
+            void operator()(void* memory) const { std::free(memory); }
+        };
+        std::unique_ptr<std::uint8_t, Free> pages;
+        std::uint8_t* start;
     };
+    static constexpr std::size_t kInputPageOffset = 0;
+    static constexpr std::size_t kOutputPageOffset = 2048;
 
     LilvInstance* instance = nullptr;
     std::int64_t eventCount = 0;
-    AtomBuffer input;
+    AtomBuffer input{kInputPageOffset};
     std::vector<AtomBuffer> outputs;
     std::vector<float> controlValues;
     std::array<std::vector<float>, 2> audioIn;
