@@ -189,8 +189,8 @@ void Lv2Plugin::finishOutput() {
 }
 
 void Lv2Plugin::passEvents(std::uint32_t frames) {
-    // The count stays in a register: kept in the list, each record's stores could change it,
-    // and every event would wait for the one before.
+    // The count stays in a local: kept in the list, each record's stores might change it, and
+    // it would be read back from memory for every event.
     std::int32_t count = 0;
     MidiEventRecord* records = listEvents.get();
     forEachMidiAtom(midiInput, sequenceType, midiType, frames, [&](const MidiBytes& bytes) {
