@@ -2,6 +2,7 @@
 // host callback that only counts what it is sent, and event lists built before any timing.
 #pragma once
 
+#include "bench/Streams.h"
 #include "host/Abi.h"
 #include "tools/testhost/PluginLibrary.h"
 
@@ -90,11 +91,5 @@ private:
     std::vector<MidiEventRecord> events;
     std::unique_ptr<EventListOf<kCapacity>> storage;
 };
-
-// Streams a host might deliver in one block; every note started in a stream also ends in it,
-// so repeating a stream leaves each plug-in where it started.
-std::vector<MidiEventRecord> noteStream();
-std::vector<MidiEventRecord> controllerStream();
-std::vector<MidiEventRecord> mixedStream();
 
 } // namespace quorvel::bench

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns QuorvelBench's JSON output into the ratio tables of BENCHMARKS.md.
+"""Turns QuorvelBench's or Lv2Bench's JSON output into the ratio tables of BENCHMARKS.md.
 
     report.py RESULTS.json
 
@@ -150,13 +150,50 @@ def instances(figures):
                 rows))
 
 
+LV2_PEERS = {"floor": "passthru", "scalomir": "enforcescale", "brenlit": "scalecc",
+             "valdrin": "keyrange", "kelvost": "velocityrange", "marquil": "channelmap",
+             "tavrune": "miditranspose", "lunfeth": "keyrange", "gavorn": "velocityscale",
+             "pellix": "mapcc", "sorvane": "darc (stereo)"}
+
+
+def lv2(figures):
+    def figure(stream, name):
+        return figures[f"lv2/{stream}/{name}"]
+
+    rows = [["floor, ns per event"] +
+            [f"{figure(s, 'floor')['ns_per_event']:.2f}" for s in STREAMS]]
+    for name in PLUGINS + ["sorvane"]:
+        rows.append([name] + [f"{figure(s, name)['ns_per_event']:.2f} "
+                              f"({figure(s, name)['x_floor']:.2f})" for s in STREAMS])
+    if "x_forwarder" in figure(STREAMS[0], "sorvane"):
+        rows.append(["sorvane against the forwarder"] +
+                    [f"{figure(s, 'sorvane')['x_forwarder']:.2f}" for s in STREAMS])
+    print("LV2: ns per event (ratio to the floor; Sorvane's floor is the stereo gain)\n")
+    print(table(["plug-in"] + STREAMS, rows))
+
+    rows = []
+    for name in ["floor"] + PLUGINS + ["sorvane"]:
+        rows.append([name, LV2_PEERS[name]] +
+                    [f"{figure(s, name)['peer_ns_per_event']:.2f} "
+                     f"({figure(s, name)['x_peer']:.2f})" for s in STREAMS])
+    print("\nLV2: the peer's ns per event (ours as a ratio to the peer)\n")
+    print(table(["plug-in", "peer"] + STREAMS, rows))
+
+    rows = [[name] + [f"{figure(s, name)['sent_per_event']:.2f} / "
+                      f"{figure(s, name)['peer_sent_per_event']:.2f}" for s in STREAMS]
+            for name in PLUGINS]
+    print("\nLV2: events sent per event received, ours / the peer's\n")
+    print(table(["plug-in"] + STREAMS, rows))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     context, figures = load(sys.argv[1])
     print(f"{context.get('host_name', '?')}, {context.get('num_cpus', '?')} processors, "
           f"{context.get('date', '')}\n")
-    for section in (events, envelope, instances):
+    lv2_run = any(name.startswith("lv2/") for name in figures)
+    for section in (lv2,) if lv2_run else (events, envelope, instances):
         try:
             section(figures)
         except KeyError as missing:

@@ -6,6 +6,7 @@
 #include <lv2/atom/atom.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace quorvel::lv2 {
@@ -44,7 +45,12 @@ void forEachMidiAtom(const LV2_Atom_Sequence* sequence, std::uint32_t sequenceTy
                                  eventSize > 2 ? bytes[2] : std::uint8_t{0}});
             }
         }
-        offset += sizeof(LV2_Atom_Event) + ((eventSize + 7) & ~std::uint64_t{7});
+        // A branch, not arithmetic on the size just read: the step over a MIDI event is then
+        // known before its size arrives, and the walk runs ahead of its loads.
+        if (eventSize <= sizeof(std::uint64_t)) [[likely]]
+            offset += sizeof(LV2_Atom_Event) + sizeof(std::uint64_t);
+        else
+            offset += sizeof(LV2_Atom_Event) + ((eventSize + 7) & ~std::uint64_t{7});
     }
 }
 
@@ -57,5 +63,14 @@ constexpr std::uint32_t messageLength(std::uint8_t status) {
     if (status == 0xF2) return 3;
     return 1;
 }
+
+// messageLength of every status byte, for the send path, which looks one up per event.
+inline constexpr std::array<std::uint8_t, 256> kMessageLengths = [] {
+    std::array<std::uint8_t, 256> lengths{};
+    for (std::size_t status = 0; status < lengths.size(); ++status)
+        lengths[status] =
+            static_cast<std::uint8_t>(messageLength(static_cast<std::uint8_t>(status)));
+    return lengths;
+}();
 
 } // namespace quorvel::lv2

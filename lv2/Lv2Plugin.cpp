@@ -7,6 +7,7 @@
 #include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,21 +41,38 @@ std::int32_t maxBlockLengthOf(const LV2_Options_Option* options, LV2_URID_Map* m
     return fallback;
 }
 
+// The message and its padding, zero as a forge writes it, as one 8-byte word. Assembled in a
+// register: a word read back from bytes just stored one by one waits for every one of them.
+void writeMessageWord(std::uint8_t* out, const MidiEventRecord& midi, std::uint32_t length) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = midi.status;
+        if (length > 1) word |= std::uint64_t{midi.data1} << 8;
+        if (length > 2) word |= std::uint64_t{midi.data2} << 16;
+        std::memcpy(out, &word, sizeof word);
+    } else {
+        const std::uint8_t bytes[sizeof(std::uint64_t)] = {
+            midi.status, length > 1 ? midi.data1 : std::uint8_t{0},
+            length > 2 ? midi.data2 : std::uint8_t{0}};
+        std::memcpy(out, bytes, sizeof bytes);
+    }
+}
+
 } // namespace
 
 Lv2Plugin::Lv2Plugin(const PluginDescription& description, LV2_URID_Map* map)
     : description(description), layout(portLayout(description)),
       sequenceType(map->map(map->handle, LV2_ATOM__Sequence)),
       midiType(map->map(map->handle, LV2_MIDI__MidiEvent)),
-      frameTimeType(map->map(map->handle, LV2_ATOM__frameTime)),
       controlInputs(description.controls.size(), nullptr),
       controlOutputs(description.reportsParameters ? description.controls.size() : 0, nullptr),
       appliedControls(description.controls.size(), 0.0f),
       list(std::make_unique<EventListOf<kListCapacity>>()),
       listEvents(std::make_unique<MidiEventRecord[]>(kListCapacity)) {
-    lv2_atom_forge_init(&forge, map);
     list->count = 0;
     list->reserved = 0;
+    // Slot i of the list always points at record i: a block only rewrites the records.
+    for (std::size_t i = 0; i < kListCapacity; ++i)
+        list->events[i] = reinterpret_cast<Event*>(&listEvents[i]);
 }
 
 Lv2Plugin* Lv2Plugin::create(const PluginDescription& description, double sampleRate,
@@ -129,8 +147,7 @@ void Lv2Plugin::run(std::uint32_t frames) {
     passEvents(frames);
     process(frames);
     reportParameters();
-    // The output buffer is the host's again once run returns.
-    forging = false;
+    finishOutput();
 }
 
 void Lv2Plugin::applyControls() {
@@ -151,30 +168,46 @@ void Lv2Plugin::applyControls() {
 void Lv2Plugin::beginOutput() {
     forging = false;
     lastOutputFrame = 0;
+    outputUsed = 0;
     if (midiOutput == nullptr) return;
     // Before run the host writes the space it offers into the output's size.
     const std::uint32_t capacity = midiOutput->atom.size;
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(midiOutput), capacity);
-    // The frame stays pushed until the next block: every write adds to the sequence's size.
-    forging = lv2_atom_forge_sequence_head(&forge, &sequenceFrame, 0) != 0;
+    if (capacity < sizeof(LV2_Atom_Sequence)) return;
+    midiOutput->atom.type = sequenceType;
+    midiOutput->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    midiOutput->body.unit = 0;
+    midiOutput->body.pad = 0;
+    outputEvents = reinterpret_cast<std::uint8_t*>(midiOutput + 1);
+    outputRoom = capacity - static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence));
+    forging = true;
+}
+
+void Lv2Plugin::finishOutput() {
+    if (forging) midiOutput->atom.size += outputUsed;
+    // The output buffer is the host's again once run returns.
+    forging = false;
 }
 
 void Lv2Plugin::passEvents(std::uint32_t frames) {
-    list->count = 0;
-    forEachMidiAtom(midiInput, sequenceType, midiType, frames, [this](const MidiBytes& bytes) {
-        const auto at = static_cast<std::size_t>(list->count);
-        listEvents[at] = freshMidiEventFromMessage(
+    // The count stays in a local: kept in the list, each record's stores might change it, and
+    // it would be read back from memory for every event.
+    std::int32_t count = 0;
+    MidiEventRecord* records = listEvents.get();
+    forEachMidiAtom(midiInput, sequenceType, midiType, frames, [&](const MidiBytes& bytes) {
+        records[count] = freshMidiEventFromMessage(
             bytes.frame, messageWord(bytes.status, bytes.data1, bytes.data2, 0));
-        list->events[at] = reinterpret_cast<Event*>(&listEvents[at]);
-        if (++list->count == static_cast<std::int32_t>(kListCapacity)) flushList();
+        if (++count == static_cast<std::int32_t>(kListCapacity)) {
+            passList(count);
+            count = 0;
+        }
     });
-    flushList();
+    passList(count);
 }
 
-void Lv2Plugin::flushList() {
-    if (list->count == 0) return;
+void Lv2Plugin::passList(std::int32_t count) {
+    if (count == 0) return;
+    list->count = count;
     dispatch(25, 0, 0, list.get(), 0.0f);
-    list->count = 0;
 }
 
 void Lv2Plugin::process(std::uint32_t frames) {
@@ -201,33 +234,40 @@ void Lv2Plugin::reportParameters() {
 
 void Lv2Plugin::forgeEvents(const EventList* sent) {
     if (sent == nullptr || !forging) return;
+    // Every message is three bytes at most, so each event takes its head and one padded word.
+    constexpr std::uint32_t kEventBytes = sizeof(LV2_Atom_Event) + sizeof(std::uint64_t);
+    const std::int64_t last = blockFrames == 0 ? 0 : std::int64_t{blockFrames} - 1;
     for (std::int32_t i = 0; i < sent->count; ++i) {
         const Event* event = eventAt(*sent, i);
         if (event == nullptr || event->type != kMidiEventType) continue;
         const auto& midi = *reinterpret_cast<const MidiEventRecord*>(event);
-        const std::uint32_t length = messageLength(midi.status);
+        const std::uint32_t length = kMessageLengths[midi.status];
         if (length == 0) continue;
         // Written whole or not at all, so a full buffer never holds half an event.
-        const std::uint64_t needed = sizeof(LV2_Atom_Event) + lv2_atom_pad_size(length);
-        if (forge.offset + needed > forge.size) return;
-        const std::int64_t last = blockFrames == 0 ? 0 : std::int64_t{blockFrames} - 1;
+        if (outputRoom - outputUsed < kEventBytes) return;
         lastOutputFrame = std::clamp<std::int64_t>(midi.deltaFrames, lastOutputFrame, last);
-        lv2_atom_forge_frame_time(&forge, lastOutputFrame);
-        lv2_atom_forge_atom(&forge, length, midiType);
-        lv2_atom_forge_write(&forge, &midi.status, length);
+        LV2_Atom_Event head;
+        head.time.frames = lastOutputFrame;
+        head.body = {length, midiType};
+        std::uint8_t* out = outputEvents + outputUsed;
+        std::memcpy(out, &head, sizeof head);
+        writeMessageWord(out + sizeof head, midi, length);
+        outputUsed += kEventBytes;
     }
 }
 
 IntPtr QUORVEL_CALL Lv2Plugin::answerEffect(EffectRecord* record, std::int32_t opcode, std::int32_t,
                                             IntPtr, void* pointer, float) {
-    if (opcode == 1) return kHostVersion;
     auto* plugin = record == nullptr ? nullptr : static_cast<Lv2Plugin*>(record->userData);
+    // Sent events first: the one request made once per event.
+    if (opcode == 8 && plugin != nullptr) {
+        plugin->forgeEvents(static_cast<const EventList*>(pointer));
+        return 1;
+    }
+    if (opcode == 1) return kHostVersion;
     if (plugin == nullptr) return 0;
     switch (opcode) {
     case 6: // the effect asks for MIDI
-        return 1;
-    case 8:
-        plugin->forgeEvents(static_cast<const EventList*>(pointer));
         return 1;
     case 16:
         return static_cast<IntPtr>(plugin->sampleRate);

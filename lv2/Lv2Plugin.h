@@ -6,7 +6,7 @@
 #include "host/Abi.h"
 #include "lv2/PluginDescription.h"
 
-#include <lv2/atom/forge.h>
+#include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
 
@@ -55,11 +55,13 @@ private:
                     float opt);
     void applyControls();
     void passEvents(std::uint32_t frames);
-    void flushList();
+    // Hands the first count records to the effect as one list.
+    void passList(std::int32_t count);
     void process(std::uint32_t frames);
     void reportParameters();
     void beginOutput();
     void forgeEvents(const EventList* list);
+    void finishOutput();
 
     const PluginDescription& description;
     const PortLayout layout;
@@ -70,10 +72,12 @@ private:
 
     LV2_URID sequenceType;
     LV2_URID midiType;
-    LV2_URID frameTimeType;
-    LV2_Atom_Forge forge{};
-    LV2_Atom_Forge_Frame sequenceFrame{};
+    // The output sequence of the block being run: its events are written straight after the
+    // sequence's head, and its size once the block is done.
     bool forging = false;
+    std::uint8_t* outputEvents = nullptr;
+    std::uint32_t outputUsed = 0;
+    std::uint32_t outputRoom = 0;
     std::int64_t lastOutputFrame = 0;
 
     const LV2_Atom_Sequence* midiInput = nullptr;

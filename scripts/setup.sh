@@ -3,7 +3,7 @@
 # missing; otherwise it prints the one command that would, and fails.
 #
 #   setup.sh native   the Linux plug-ins and plughost: enough for the demo
-#   setup.sh bench    also Google Benchmark: the benchmarks
+#   setup.sh bench    also Google Benchmark, lilv and x42-plugins: the benchmarks
 #   setup.sh all      what the test command needs: GoogleTest, the Windows cross compilers,
 #                     64-bit and 32-bit Wine, clang for the fuzzer, and the tools of the checks
 set -euo pipefail
@@ -13,7 +13,8 @@ set -euo pipefail
 # plughost writes WAV through libsndfile; the LV2 bundles are built on the LV2 headers.
 native_packages=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev
     libx11-dev fonts-liberation libsndfile1-dev lv2-dev)
-bench_packages=(libbenchmark-dev)
+# The LV2 benchmarks run the bundles in lilv beside the MIDI filters of x42-plugins.
+bench_packages=(libbenchmark-dev liblilv-dev x42-plugins)
 # git and clang-format check the formatting of the sources, binutils the plug-in libraries. The
 # 64-bit Windows tests run under wine64, the 32-bit ones under Debian's 32-bit Wine (wine32 of
 # the i386 architecture, added below). The Win32 editor tests need a virtual X display and real
@@ -25,6 +26,8 @@ test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64
 # Two Linux hosts whose plug-in scanners load the suite's libraries, installed without what they
 # recommend (sound servers and the like): only their scanner programs are run.
 scanner_packages=(ardour qtractor)
+# Packages whose recommends (sound servers, hosts) nothing here needs.
+without_recommends=("${scanner_packages[@]}" x42-plugins)
 
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;
@@ -76,7 +79,7 @@ apt-get update
 plain=()
 bare=()
 for package in "${missing[@]}"; do
-    if [[ " ${scanner_packages[*]} " == *" $package "* ]]; then
+    if [[ " ${without_recommends[*]} " == *" $package "* ]]; then
         bare+=("$package")
     else
         plain+=("$package")
