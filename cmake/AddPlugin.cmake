@@ -36,6 +36,11 @@ function(add_plugin name)
         set(PLUGIN_TYPE
             "quorvel::EffectWithEditor<quorvel::${PLUGIN_EFFECT}, quorvel::${PLUGIN_EDITOR}>")
         set(plugin_logic ${name}_editor)
+        # For other entries that make the same effect with its editor (the LV2 UI libraries).
+        set_target_properties(${name}_editor PROPERTIES
+            QUORVEL_EFFECT_HEADER ${PLUGIN_HEADER}
+            QUORVEL_EDITOR_INCLUDES "${PLUGIN_EDITOR_INCLUDES}"
+            QUORVEL_PLUGIN_TYPE "${PLUGIN_TYPE}")
     else()
         set(PLUGIN_EDITOR_INCLUDES "")
         set(PLUGIN_TYPE "quorvel::${PLUGIN_EFFECT}")

@@ -17,11 +17,16 @@ constexpr const char* kPrefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#
                                   "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                                   "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                                   "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                  "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
                                   "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
                                   "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
 std::string pluginUri(const PluginDescription& description) {
     return std::string("<") + kUriPrefix + description.name + ">";
+}
+
+std::string uiUri(const PluginDescription& description) {
+    return std::string("<") + kUriPrefix + description.name + ":ui>";
 }
 
 std::string presetUri(const PluginDescription& description, std::size_t index) {
@@ -132,10 +137,19 @@ std::vector<Preset> readPresets(const PluginDescription& description) {
 }
 
 std::string manifestTurtle(const PluginDescription& description, const std::string& binary,
-                           const std::vector<Preset>& presets) {
+                           const std::string& uiBinary, const std::vector<Preset>& presets) {
     std::ostringstream out;
     out << kPrefixes << pluginUri(description) << "\n    a lv2:Plugin ;\n    lv2:binary <" << binary
         << "> ;\n    rdfs:seeAlso <" << description.name << ".ttl> .\n";
+    // The editor lives in a library of its own, so that the plug-in loads where no display is.
+    // It embeds itself in the host's window (or shows a window of its own for a host that
+    // embeds nothing), gets time only through the idle interface, and keeps the editor's size.
+    if (!uiBinary.empty())
+        out << "\n"
+            << uiUri(description) << "\n    a ui:X11UI ;\n    ui:binary <" << uiBinary << "> ;\n"
+            << "    lv2:requiredFeature ui:idleInterface ;\n"
+            << "    lv2:optionalFeature ui:parent , ui:resize , ui:touch , ui:noUserResize ;\n"
+            << "    lv2:extensionData ui:idleInterface , ui:showInterface .\n";
     for (std::size_t i = 0; i < presets.size(); ++i)
         out << "\n"
             << presetUri(description, i) << "\n    a pset:Preset ;\n    lv2:appliesTo "
@@ -144,15 +158,16 @@ std::string manifestTurtle(const PluginDescription& description, const std::stri
     return out.str();
 }
 
-std::string pluginTurtle(const PluginDescription& description) {
+std::string pluginTurtle(const PluginDescription& description, bool hasUi) {
     const PortLayout layout = portLayout(description);
     std::ostringstream out;
     out << kPrefixes << pluginUri(description) << "\n    a lv2:Plugin , "
         << (description.processesAudio ? "lv2:AmplifierPlugin" : "lv2:MIDIPlugin") << " ;\n"
         << "    doap:name " << quoted(description.label) << " ;\n"
         << "    lv2:requiredFeature urid:map ;\n"
-        << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
-        << "    lv2:port ";
+        << "    lv2:optionalFeature lv2:hardRTCapable ;\n";
+    if (hasUi) out << "    ui:ui " << uiUri(description) << " ;\n";
+    out << "    lv2:port ";
     writeAtomPort(out, true, PortLayout::kMidiInput);
     if (description.processesAudio) {
         for (int channel = 0; channel < 2; ++channel) {

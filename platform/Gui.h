@@ -175,6 +175,10 @@ Window createChildWindow(const char* className, void* parent, std::int32_t width
 void destroyWindow(Window window);
 // Screen position of the window's top-left corner.
 Pos windowScreenOrigin(Window window);
+// The window system's own handle of the newest live window made here in parent (X11: its
+// window id; Windows: its HWND; in memory: the window itself), for a host that embeds the
+// editor and wants its window; null when there is none.
+void* newestChildHandle(void* parent);
 // Registers the window as a drop target for files and text, or revokes that.
 bool enableDrop(Window window);
 void disableDrop(Window window);
@@ -186,6 +190,23 @@ void handleWindowEvents(Window window);
 // The system's COM and drag-and-drop library for this thread; release only after a success.
 bool initialiseOle();
 void releaseOle();
+
+// ---- Frames ------------------------------------------------------------------------------------
+
+// A top-level window of our own, for a host that shows an editor in no window of its own: the
+// editor opens in it as in a host's window.
+struct FrameObject;
+using Frame = FrameObject*;
+
+// A visible frame titled title whose inside is width x height and cannot be resized by the user;
+// null when it cannot be made.
+Frame createFrame(const char* title, std::int32_t width, std::int32_t height);
+void destroyFrame(Frame frame);
+// The frame as a host hands an editor its window (createChildWindow's parent).
+void* frameParent(Frame frame);
+// Whether the user asked to close the frame (its close button), reading what the window system
+// queued for it; the frame stays until destroyed.
+bool frameCloseRequested(Frame frame);
 
 // ---- Input and time --------------------------------------------------------------------------
 

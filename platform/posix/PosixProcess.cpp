@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@ namespace {
 
 // The handler may only touch fixed storage and call async-signal-safe functions.
 char crashMessage[256];
+volatile std::sig_atomic_t stopSignalled = 0;
 char crashRemoves[2][4096];
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -40,6 +42,29 @@ bool standardErrorIsTerminal() {
 
 long processId() {
     return static_cast<long>(getpid());
+}
+
+extern "C" void onStopSignal(int) {
+    stopSignalled = 1;
+}
+
+void stopOnTermination() {
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+}
+
+bool stopRequested() {
+    return stopSignalled != 0;
+}
+
+long residentKilobytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return -1;
+    long size = 0;
+    long resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
 void reportCrashes(const char* message) {

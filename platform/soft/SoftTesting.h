@@ -99,6 +99,11 @@ const Image* windowPixels(Window window);
 // the system button-face colour (as Wine sets it; Windows 10 has 240, 240, 240).
 inline constexpr Rgb kWindowBackground{245, 245, 245};
 
+// The frames made and not destroyed, and the user's click on a frame's close button.
+std::int32_t liveFrames();
+std::string frameTitle(Frame frame);
+void requestFrameClose(Frame frame);
+
 // Marks part of a window for painting; dispatchPendingPaint paints it later.
 void invalidate(Window window, const Box& box);
 Box pendingPaint(Window window); // empty when nothing is pending

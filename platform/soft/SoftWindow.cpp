@@ -23,6 +23,13 @@ Pos windowScreenOrigin(Window window) {
     return soft::isLiveWindow(window) ? window->origin : Pos{};
 }
 
+void* newestChildHandle(void* parent) {
+    const auto& windows = state().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if ((*it)->parent == parent && !(*it)->destroyedByHost) return *it;
+    return nullptr;
+}
+
 bool enableDrop(Window window) {
     if (!soft::isLiveWindow(window) || window->destroyedByHost) return false;
     window->dropEnabled = true;

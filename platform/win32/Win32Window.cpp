@@ -120,6 +120,12 @@ void destroyWindow(Window window) {
     DestroyWindow(handle);
 }
 
+// The top child in the z-order is the one created last.
+void* newestChildHandle(void* parent) {
+    if (parent == nullptr) return nullptr;
+    return GetWindow(static_cast<HWND>(parent), GW_CHILD);
+}
+
 Pos windowScreenOrigin(Window window) {
     const POINT origin = win32::screenOriginOf(win32::toWindowHandle(window));
     return Pos{origin.x, origin.y};

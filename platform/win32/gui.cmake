@@ -3,6 +3,7 @@
 add_library(quorvel_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Win32Paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Win32Frame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Drop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32EditField.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Win32Input.cpp

@@ -255,6 +255,16 @@ Pos windowScreenOrigin(Window window) {
     return {x, y};
 }
 
+void* newestChildHandle(void* parent) {
+    const auto& windows = state().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        NativeWindow* native = x11::nativeOf(*it);
+        if ((*it)->parent != parent || native == nullptr || native->gone) continue;
+        return reinterpret_cast<void*>(static_cast<std::uintptr_t>(native->window));
+    }
+    return nullptr;
+}
+
 // Nothing is dropped on X11 windows: no widget of ours accepts drops.
 bool enableDrop(Window) {
     return false;

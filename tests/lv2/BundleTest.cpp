@@ -7,13 +7,16 @@
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/presets/presets.h>
+#include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace quorvel::lv2test {
@@ -113,6 +116,42 @@ TEST_P(BundleTest, DefaultsAreWhereTheEffectStarts) {
                   control.defaultValue)
             << description.name << " " << control.symbol;
     }
+}
+
+// A plug-in whose VST 2 library has an editor has it as one X11 UI in its bundle, with the
+// features a host must give it; the others have none.
+TEST_P(BundleTest, EditorIsAnX11Ui) {
+    const PluginDescription& description = *GetParam();
+    LilvHost& host = LilvHost::shared();
+    const LilvPlugin* plugin = host.plugin(uriOf(description));
+    ASSERT_NE(plugin, nullptr);
+    integration::LoadedPlugin vst;
+    ASSERT_TRUE(vst.load(description.name));
+    const bool hasEditor = (vst.instance.record()->effectFlags & flags::kHasEditor) != 0;
+    LilvUIs* uis = lilv_plugin_get_uis(plugin);
+    ASSERT_EQ(lilv_uis_size(uis), hasEditor ? 1u : 0u) << description.name;
+    LILV_FOREACH(uis, i, uis) {
+        const LilvUI* ui = lilv_uis_get(uis, i);
+        EXPECT_EQ(std::string(lilv_node_as_uri(lilv_ui_get_uri(ui))), uriOf(description) + ":ui");
+        EXPECT_TRUE(lilv_ui_is_a(ui, host.node(LV2_UI__X11UI)));
+        char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        lilv_free(path);
+        const auto valuesOf = [&](const char* predicate) {
+            std::set<std::string> values;
+            LilvNodes* nodes = lilv_world_find_nodes(host.world(), lilv_ui_get_uri(ui),
+                                                     host.node(predicate), nullptr);
+            LILV_FOREACH(nodes, n, nodes)
+            values.insert(lilv_node_as_uri(lilv_nodes_get(nodes, n)));
+            lilv_nodes_free(nodes);
+            return values;
+        };
+        EXPECT_EQ(valuesOf(LV2_CORE__requiredFeature),
+                  std::set<std::string>{LV2_UI__idleInterface});
+        EXPECT_EQ(valuesOf(LV2_CORE__extensionData),
+                  (std::set<std::string>{LV2_UI__idleInterface, LV2_UI__showInterface}));
+    }
+    lilv_uis_free(uis);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPlugins, BundleTest, ::testing::ValuesIn(lv2::allDescriptions()),

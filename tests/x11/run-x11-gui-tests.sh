@@ -18,44 +18,10 @@ plugins=$3
 output=$4
 editors=(scalomir brenlit valdrin sorvane kelvost marquil tavrune lunfeth gavorn)
 
-for tool in Xvfb xdotool xwininfo; do
-    command -v "$tool" >/dev/null ||
-        { echo "run-x11-gui-tests: $tool is missing (setup.sh installs it)" >&2; exit 127; }
-done
-mkdir -p "$output"
-rm -f "$output"/*.png "$output"/*.report
-
-xvfb_pid=
-gui_pids=()
-cleanup() {
-    local pid
-    for pid in "${gui_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP PIPE
-
-# Our own server on a display number it picks itself (-displayfd), so runs side by side never
-# meet. -noreset: a server that resets when its last client leaves refuses, now and then, the
-# next.
-exec {number_pipe}<> <(:)
-Xvfb -displayfd "$number_pipe" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    >"$output/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$number_pipe" number ||
-    { echo "run-x11-gui-tests: no X display could be started" >&2; exit 1; }
-export DISPLAY=:$number
-
-failures=0
-failed() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=gui-test-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/gui-test-lib.sh"
+title_prefix="plughost: "
+prepare_display
 
 # gui NAME [ARGS...]: plughost gui in the background, what it hears in $output/NAME.report.
 gui() {
@@ -64,19 +30,9 @@ gui() {
     : >"$output/$name.report"
     "$plughost" gui --report "$@" >>"$output/$name.report" 2>&1 &
     gui_pid=$!
-    gui_pids+=("$gui_pid")
+    background_pids+=("$gui_pid")
 }
 
-# heard NAME PATTERN: waits up to five seconds for a line of NAME's report matching PATTERN.
-heard() {
-    local _
-    for _ in $(seq 1 100); do
-        grep -Eq -- "$2" "$output/$1.report" && return 0
-        sleep 0.05
-    done
-    echo "  $1 heard no '$2'; it heard:" && sed 's/^/    /' "$output/$1.report"
-    return 1
-}
 
 # session NAME CHECK...: plughost gui shows NAME's editor, CHECK runs (with NAME), and the
 # window is closed again.
@@ -98,23 +54,7 @@ close_gui() {
     wait "$gui_pid"
 }
 
-# editor TITLE: sets x and y to the top-left corner of the editor on the screen.
-editor_at() {
-    read -r x y _ _ < <("$probe" editor "$1")
-}
 
-# shows TITLE NAME: the window titled TITLE comes to show NAME's snapshot exactly (the editor
-# paints at its first idle after the server exposes it); what it shows last is left in
-# $output/NAME-x11.png.
-shows() {
-    local _
-    for _ in $(seq 1 40); do
-        "$probe" capture "$1" "$output/$2-x11.png" &&
-            cmp -s "$output/$2-x11.png" "$output/$2-snapshot.png" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 echo "== each editor's pixels equal plughost snapshot's"
 for name in "${editors[@]}"; do
@@ -183,28 +123,8 @@ for entry in "${slider_editors[@]}"; do
     close_gui "plughost: $name" || failed "plughost gui $name did not end cleanly"
 done
 
-# eventually CHECK...: CHECK holds within five seconds.
-eventually() {
-    local _
-    for _ in $(seq 1 100); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
-# selected NAME: NAME's editor shows pixels of the highlight colour selected text is drawn on.
-selected() { [[ $("$probe" count "plughost: $1" 48 150 250) -gt 0 ]]; }
-not_selected() { ! selected "$1"; }
 
-# type_into NAME X Y [TEXT]: clicks the field at (X, Y) of the editor, which opens at the next
-# idle with its text selected and takes the keyboard, and types TEXT; false when no field opens.
-type_into() {
-    editor_at "plughost: $1"
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1
-    eventually selected "$1" || { echo "  no field opened in $1"; return 1; }
-    [[ -z "$4" ]] || xdotool type --delay 30 "$4"
-}
 
 echo "== a number typed with real keys and Enter reaches the host"
 for entry in "${slider_editors[@]}"; do
@@ -234,20 +154,6 @@ else
     failed "tavrune did not open"
 fi
 
-# choose NAME X Y COLUMNS ROWS COLUMN ROW: clicks the editor at (X, Y), which opens a popup
-# menu of COLUMNS columns of ROWS items as tall as each other, and clicks the item at COLUMN and
-# ROW (from 0); the panel's items lie inside its border with a bar between two columns.
-choose() {
-    local px py width height
-    editor_at "plughost: $1"
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1
-    read -r px py width height < <("$probe" popup) || return 1
-    local border=3 bar=4
-    local column_width=$(((width - 2 * border - ($4 - 1) * bar) / $4))
-    local item_height=$(((height - 2 * border) / $5))
-    xdotool mousemove $((px + border + $6 * (column_width + bar) + column_width / 2)) \
-        $((py + border + $7 * item_height + item_height / 2)) sleep 0.1 click 1
-}
 
 # The strategy list: "Always Down", the third of four.
 scalomir_strategy() {
@@ -284,10 +190,6 @@ scalomir_key() {
 echo "== a click on Scalomir's keyboard toggles a pitch class"
 session scalomir scalomir_key
 
-# What the X server holds: its client connections (the server's open files: xlsclients lists
-# only clients that name their command), and the windows at the top of its tree.
-clients() { find "/proc/$xvfb_pid/fd" -mindepth 1 | wc -l; }
-top_windows() { xwininfo -root -children | grep -c '^ *0x'; }
 
 echo "== an editor opened in an invalid window, or without a display, answers 0"
 if timeout 20 "$plughost" gui --report --parent 0x7ffffe "$plugins/tavrune.so" \

@@ -1,5 +1,6 @@
 #include "tools/plughost/GuiWindow.h"
 
+#include "platform/Process.h"
 #include "tools/testhost/PluginLibrary.h"
 
 #include <X11/Xatom.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,12 +24,6 @@ namespace {
 constexpr auto kIdleInterval = std::chrono::microseconds(1000000 / 30);
 // Resident memory is printed after this many cycles and after the last, to show it stays put.
 constexpr int kSettledCycles = 20;
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void onStop(int) {
-    stopRequested = 1;
-}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "plughost: %s\n", message.c_str());
@@ -70,16 +64,6 @@ IntPtr QUORVEL_CALL guiHost(EffectRecord* effect, std::int32_t opcode, std::int3
     default:
         return 0;
     }
-}
-
-long residentKilobytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return -1;
-    long size = 0;
-    long resident = 0;
-    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
-    std::fclose(statm);
-    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
 struct Shown {
@@ -147,7 +131,7 @@ public:
             shown.dispatch(15);
             if (done == kSettledCycles || done == cycles)
                 report(shown.record, "rss-after-cycles", done,
-                       (" " + std::to_string(residentKilobytes())).c_str());
+                       (" " + std::to_string(platform::residentKilobytes())).c_str());
         }
         return true;
     }
@@ -161,7 +145,7 @@ public:
 
     void run() {
         auto next = std::chrono::steady_clock::now();
-        while (stopRequested == 0 && anyOpen()) {
+        while (!platform::stopRequested() && anyOpen()) {
             while (display != nullptr && XPending(display) > 0) {
                 XEvent event{};
                 XNextEvent(display, &event);
@@ -259,8 +243,7 @@ int runGui(const Options& options) {
             return fail(shown->name + "'s editor did not open during the cycles");
     for (auto& shown : session.plugins)
         if (!session.openEditor(*shown)) return fail(shown->name + "'s editor did not open");
-    std::signal(SIGTERM, onStop);
-    std::signal(SIGINT, onStop);
+    platform::stopOnTermination();
     session.run();
     return 0;
 }

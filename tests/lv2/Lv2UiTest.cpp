@@ -1,0 +1,232 @@
+// The UI's side of the port protocol, on the windows in memory: what the host sends reaches the
+// UI's own effect in the effect's values, and what the effect tells its host comes back as
+// writes and touches of the right ports, never as an echo of what the host sent.
+#include "lv2/Lv2Ui.h"
+#include "host/EffectWithEditor.h"
+#include "platform/Gui.h"
+#include "platform/soft/SoftTesting.h"
+#include "plugins/scalomir/ForceToKeyEditor.h"
+#include "plugins/scalomir/ForceToKeyEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace quorvel::lv2test {
+
+namespace {
+
+using Scalomir = EffectWithEditor<ForceToKeyEffect, ForceToKeyEditor>;
+
+// The effect the UI made last, to look into.
+Scalomir* made = nullptr;
+
+EffectBase* makeScalomir(HostCallback host) {
+    made = new (std::nothrow) Scalomir(host);
+    return made;
+}
+
+struct Heard {
+    std::vector<std::pair<std::uint32_t, float>> writes;
+    std::vector<std::pair<std::uint32_t, bool>> touches;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+class Lv2UiTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kTranspose = 13;
+
+    void SetUp() override { lv2::bindUiDescriptor(description, makeScalomir, binding); }
+    void TearDown() override {
+        if (handle != nullptr) binding.descriptor.cleanup(handle);
+    }
+
+    // Instantiates with ui:parent, ui:resize and ui:touch, or the features given.
+    LV2UI_Handle instantiate(std::vector<const LV2_Feature*> features = {}) {
+        if (features.empty()) features = {&parentFeature, &resizeFeature, &touchFeature};
+        features.push_back(nullptr);
+        handle = binding.descriptor.instantiate(&binding.descriptor, "urn:quorvel:scalomir", "/",
+                                                write, &heard, &widget, features.data());
+        return handle;
+    }
+    void send(std::uint32_t port, float value, std::uint32_t format = 0,
+              std::uint32_t size = sizeof(float)) {
+        binding.descriptor.port_event(handle, port, size, format, &value);
+    }
+    float parameter(std::uint32_t index) {
+        return made->parameterValue(static_cast<std::int32_t>(index));
+    }
+    std::uint32_t input(std::uint32_t index) const { return layout.firstControlInput + index; }
+    std::uint32_t output(std::uint32_t index) const { return layout.firstControlOutput + index; }
+
+    static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
+                      std::uint32_t format, const void* buffer) {
+        ASSERT_EQ(size, sizeof(float));
+        ASSERT_EQ(format, 0u);
+        static_cast<Heard*>(controller)
+            ->writes.emplace_back(port, *static_cast<const float*>(buffer));
+    }
+
+    const lv2::PluginDescription& description = lv2::scalomirDescription();
+    const lv2::PortLayout layout = lv2::portLayout(description);
+    lv2::UiDescriptorBinding binding{};
+    LV2UI_Handle handle = nullptr;
+    LV2UI_Widget widget = nullptr;
+    Heard heard;
+    // Any pointer is a parent to the windows in memory.
+    int parentWindow = 0;
+    LV2UI_Resize resize{&heard, [](LV2UI_Feature_Handle data, int width, int height) {
+                            static_cast<Heard*>(data)->sizes.emplace_back(width, height);
+                            return 0;
+                        }};
+    LV2UI_Touch touch{&heard, [](LV2UI_Feature_Handle data, std::uint32_t port, bool grabbed) {
+                          static_cast<Heard*>(data)->touches.emplace_back(port, grabbed);
+                      }};
+    LV2_Feature parentFeature{LV2_UI__parent, &parentWindow};
+    LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+    LV2_Feature touchFeature{LV2_UI__touch, &touch};
+};
+
+TEST_F(Lv2UiTest, EmbedsTheEditorsWindowAndTellsItsSize) {
+    ASSERT_NE(instantiate(), nullptr);
+    EXPECT_EQ(widget, gui::newestChildHandle(&parentWindow));
+    EXPECT_NE(widget, nullptr);
+    EditorSize* size = nullptr;
+    made->record().dispatchEntry(&made->record(), 13, 0, 0, &size, 0.0f);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(heard.sizes, (std::vector<std::pair<int, int>>{
+                               {size->right - size->left, size->bottom - size->top}}));
+    const auto* idle = static_cast<const LV2UI_Idle_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__idleInterface));
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->idle(handle), 0);
+}
+
+// A host that embeds nothing: the editor shows in a frame of its own, which the user's close
+// ends (the next idle says so), and comes back at the next show.
+TEST_F(Lv2UiTest, WithoutAParentWindowTheEditorShowsInAFrame) {
+    const std::int32_t framesBefore = gui::soft::liveFrames();
+    ASSERT_NE(instantiate({&resizeFeature, &touchFeature}), nullptr);
+    EXPECT_EQ(widget, nullptr);
+    const auto* shown = static_cast<const LV2UI_Show_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__showInterface));
+    const auto* idle = static_cast<const LV2UI_Idle_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__idleInterface));
+    ASSERT_TRUE(shown != nullptr && idle != nullptr);
+    EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(shown->show(handle), 0);
+        EXPECT_EQ(shown->show(handle), 0);
+        ASSERT_EQ(gui::soft::liveFrames(), framesBefore + 1);
+        const std::vector<gui::Window> windows = gui::soft::liveWindows();
+        ASSERT_FALSE(windows.empty());
+        auto* frame = static_cast<gui::Frame>(gui::soft::windowParent(windows.back()));
+        EXPECT_EQ(gui::soft::frameTitle(frame), "Scalomir");
+        EXPECT_EQ(idle->idle(handle), 0);
+        gui::soft::requestFrameClose(frame);
+        EXPECT_EQ(idle->idle(handle), 1);
+        EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+        EXPECT_EQ(gui::soft::liveWindows().size(), windows.size() - 1);
+    }
+    ASSERT_EQ(shown->show(handle), 0);
+    binding.descriptor.cleanup(handle);
+    handle = nullptr;
+    EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+    EXPECT_TRUE(heard.sizes.empty());
+}
+
+// An embedded UI's editor is in the host's window already: show makes no frame.
+TEST_F(Lv2UiTest, EmbeddedUiShowsNoFrame) {
+    const std::int32_t framesBefore = gui::soft::liveFrames();
+    ASSERT_NE(instantiate(), nullptr);
+    const auto* shown = static_cast<const LV2UI_Show_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__showInterface));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->show(handle), 0);
+    EXPECT_EQ(gui::soft::liveFrames(), framesBefore);
+    EXPECT_EQ(shown->hide(handle), 0);
+    EXPECT_EQ(widget, gui::newestChildHandle(&parentWindow));
+}
+
+// What the host sends, in the port's units, against the effect value the UI's effect then holds.
+TEST_F(Lv2UiTest, PortValuesReachTheEffectConverted) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::uint32_t port;
+        float sent;
+        std::uint32_t parameter;
+        float unitHeld;
+    };
+    const Case cases[] = {
+        {"transposition", input(kTranspose), 5.0f, kTranspose, 5.0f},
+        {"the reported transposition", output(kTranspose), -7.0f, kTranspose, -7.0f},
+        {"a pitch class off", input(0), 0.0f, 0, 0.0f},
+        {"the strategy", input(12), 3.0f, 12, 3.0f},
+        {"past the top", input(kTranspose), 100.0f, kTranspose, 39.0f},
+        {"a fraction of a step", input(kTranspose), 2.4f, kTranspose, 2.0f},
+        {"NaN, the default", input(kTranspose), nan, kTranspose, 0.0f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(instantiate(), nullptr);
+        send(c.port, c.sent);
+        const lv2::ControlPort& control = description.controls[c.parameter];
+        EXPECT_EQ(parameter(c.parameter), control.toEffect(c.unitHeld)) << c.what;
+        EXPECT_TRUE(heard.writes.empty()) << c.what << ": the UI wrote back what the host sent";
+        binding.descriptor.cleanup(handle);
+        handle = nullptr;
+    }
+}
+
+// Ports that are no controls of the plug-in, and events in other formats or sizes, change
+// nothing.
+TEST_F(Lv2UiTest, OtherPortsAndFormatsAreIgnored) {
+    ASSERT_NE(instantiate(), nullptr);
+    std::vector<float> before;
+    for (std::uint32_t i = 0; i < description.controls.size(); ++i)
+        before.push_back(parameter(i));
+    send(lv2::PortLayout::kMidiInput, 1.0f);
+    send(lv2::PortLayout::kMidiOutput, 1.0f);
+    send(layout.portCount, 1.0f);
+    send(input(kTranspose), 5.0f, 1);
+    send(input(kTranspose), 5.0f, 0, 2);
+    binding.descriptor.port_event(handle, input(kTranspose), sizeof(float), 0, nullptr);
+    for (std::uint32_t i = 0; i < description.controls.size(); ++i)
+        EXPECT_EQ(parameter(i), before[i]) << description.controls[i].symbol;
+}
+
+// A change in the editor: begin, automation and end become a touch, the write of the unit value
+// and the release, all on the control input.
+TEST_F(Lv2UiTest, EditorChangesBecomeTouchedWrites) {
+    ASSERT_NE(instantiate(), nullptr);
+    // Off the middle of the step of +12, where a drag leaves a slider.
+    const float dragged = description.controls[kTranspose].toEffect(12.0f) + 0.004f;
+    ASSERT_EQ(description.controls[kTranspose].toUnit(dragged), 12.0f);
+    made->beginParameterEdit(kTranspose);
+    made->applyParameterAndNotify(kTranspose, dragged);
+    made->endParameterEdit(kTranspose);
+    const std::vector<std::pair<std::uint32_t, bool>> touches{{input(kTranspose), true},
+                                                              {input(kTranspose), false}};
+    EXPECT_EQ(heard.touches, touches);
+    const std::vector<std::pair<std::uint32_t, float>> writes{{input(kTranspose), 12.0f}};
+    EXPECT_EQ(heard.writes, writes);
+    // The host sends the value back: the effect keeps the one the editor set.
+    send(input(kTranspose), 12.0f);
+    EXPECT_EQ(parameter(kTranspose), dragged);
+}
+
+// Without ui:touch the writes still come.
+TEST_F(Lv2UiTest, WritesComeWithoutTouch) {
+    ASSERT_NE(instantiate({&parentFeature}), nullptr);
+    made->beginParameterEdit(0);
+    made->applyParameterAndNotify(0, 0.0f);
+    made->endParameterEdit(0);
+    const std::vector<std::pair<std::uint32_t, float>> writes{{input(0), 0.0f}};
+    EXPECT_EQ(heard.writes, writes);
+}
+
+} // namespace
+
+} // namespace quorvel::lv2test
