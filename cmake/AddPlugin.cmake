@@ -66,8 +66,8 @@ function(add_plugin name)
     # library of a Windows build is for linking against, which nobody does.
     if(in_suite AND NOT QUORVEL_SANITIZERS)
         install(TARGETS ${name}
-            LIBRARY DESTINATION .
-            RUNTIME DESTINATION .
+            LIBRARY DESTINATION ${QUORVEL_VST_INSTALL_DIR} COMPONENT plugins
+            RUNTIME DESTINATION ${QUORVEL_VST_INSTALL_DIR} COMPONENT plugins
             ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL COMPONENT import-libraries)
     endif()
 endfunction()

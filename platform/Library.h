@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quorvel::platform {
 
@@ -22,7 +23,7 @@ public:
         return *this;
     }
 
-    // Loads the library at path, resolving every symbol now and keeping them to itself; on
+    // Loads the library at path (UTF-8), resolving every symbol now and keeping them to itself; on
     // failure answers false and error holds the system's reason.
     bool open(const std::string& path, std::string& error);
     // The address of an exported symbol, or nullptr when the library does not export it.
@@ -34,5 +35,10 @@ public:
 private:
     void* handle = nullptr;
 };
+
+// The program's arguments in UTF-8. Windows hands main its arguments in the ANSI code page,
+// where a folder named in another script loses its letters; they are read again from the
+// wide command line there.
+std::vector<std::string> programArguments(int argc, char** argv);
 
 } // namespace quorvel::platform

@@ -4,6 +4,7 @@
 #
 #   setup.sh native   the Linux plug-ins and plughost: enough for the demo
 #   setup.sh bench    also Google Benchmark, lilv and x42-plugins: the benchmarks
+#   setup.sh package  also the Windows cross compilers and dpkg-dev: scripts/package.sh
 #   setup.sh all      what the test command needs: GoogleTest, the Windows cross compilers,
 #                     64-bit and 32-bit Wine, clang for the fuzzer, and the tools of the checks
 set -euo pipefail
@@ -15,14 +16,18 @@ native_packages=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-
     libx11-dev fonts-liberation libsndfile1-dev lv2-dev)
 # The LV2 benchmarks run the bundles in lilv beside the MIDI filters of x42-plugins.
 bench_packages=(libbenchmark-dev liblilv-dev x42-plugins)
+# CPack finds the Debian packages' dependencies with dpkg-shlibdeps (dpkg-dev); the zips hold
+# the Windows builds.
+package_packages=(dpkg-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686)
 # git and clang-format check the formatting of the sources, binutils the plug-in libraries. The
 # 64-bit Windows tests run under wine64, the 32-bit ones under Debian's 32-bit Wine (wine32 of
 # the i386 architecture, added below). The Win32 editor tests need a virtual X display and real
 # pointer input, and so do the Linux editors' tests in X11 windows. The LV2 bundles are loaded
-# through lilv and checked with lv2_validate (which needs sordi).
+# through lilv and checked with lv2_validate (which needs sordi). The Debian package is
+# checked by lintian and installed into a fresh Debian root made by debootstrap.
 test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64-x86-64
     g++-mingw-w64-i686 wine64 wine32:i386 clang libclang-rt-14-dev xvfb xdotool x11-utils
-    liblilv-dev lilv-utils sordi)
+    liblilv-dev lilv-utils sordi debootstrap lintian)
 # Two Linux hosts whose plug-in scanners load the suite's libraries, installed without what they
 # recommend (sound servers and the like): only their scanner programs are run.
 scanner_packages=(ardour qtractor)
@@ -32,9 +37,13 @@ without_recommends=("${scanner_packages[@]}" x42-plugins)
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;
 bench) wanted=("${native_packages[@]}" "${bench_packages[@]}") ;;
-all) wanted=("${native_packages[@]}" "${test_packages[@]}" "${scanner_packages[@]}") ;;
+package) wanted=("${native_packages[@]}" "${package_packages[@]}") ;;
+all)
+    wanted=("${native_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+        "${scanner_packages[@]}")
+    ;;
 *)
-    echo "usage: setup.sh [native|bench|all]" >&2
+    echo "usage: setup.sh [native|bench|package|all]" >&2
     exit 2
     ;;
 esac

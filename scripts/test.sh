@@ -14,6 +14,11 @@
 #   win32          the 32-bit Windows build, the same tests under 32-bit Wine in a 32-bit
 #                  prefix, and its plug-ins' behaviour table checked against the 64-bit one;
 #                  what it installs
+#   packages       scripts/package.sh's Debian packages and Windows zips: lintian; both packages
+#                  installed into a fresh Debian 12 root, loaded there by Ardour's and Qtractor's
+#                  scanners, listed by lv2ls and removed without a trace; the zips' DLLs
+#                  importing only Windows' own and loading under Wine from a folder whose name
+#                  has spaces and letters beyond ASCII
 #   races          automation against processing under ThreadSanitizer
 #   fuzzing        FUZZ_SECONDS (default 10) of libFuzzer per plug-in
 #
@@ -137,6 +142,14 @@ check_win32() {
     check_install ci-win32 win32 dll
 }
 
+check_packages() {
+    QUORVEL_JOBS=$jobs bash scripts/package.sh || fail "building the packages"
+    bash tests/packages/check-zips.sh || fail "the Windows zips (see above)"
+    passed=$((passed + 1))
+    bash tests/packages/check-deb.sh || fail "the Debian packages (see above)"
+    passed=$((passed + 1))
+}
+
 check_races() {
     build tsan
     run_tests tsan || fail "race test under ThreadSanitizer (see the output above)"
@@ -155,6 +168,8 @@ step "linux: the plug-ins alone, warnings as errors, without the test libraries;
 step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer" check_native_tests
 step "win64: build, tests under Wine, install" check_win64
 step "win32: build, tests under 32-bit Wine, install" check_win32
+step "packages: built, checked by lintian, installed in a fresh Debian 12, zips under Wine" \
+    check_packages
 step "races: automation against processing on every plug-in under ThreadSanitizer" check_races
 step "fuzzing: every plug-in for $fuzz_seconds s" check_fuzzing
 

@@ -21,6 +21,10 @@ void* Library::symbol(const char* name) const {
     return dlsym(handle, name);
 }
 
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 void Library::close() {
     if (handle != nullptr) dlclose(handle);
     handle = nullptr;

@@ -15,6 +15,7 @@ const char* const kUsage =
     "                [--print] [--quiet]\n"
     "       plughost snapshot PLUGIN OUT.png [--param N=V]... [--program N] [--scale N]\n"
     "       plughost gui PLUGIN... [--param [P:]N=V]... [--report] [--cycles N] [--parent ID]\n"
+    "       plughost --version\n"
     "  --param and --program apply to plug-in P of the chain (from 1; the first by default).\n"
     "  Events a plug-in sends from its processing call reach the next plug-in one block later.\n"
     "  A render of more than a second shows its progress on a terminal; --quiet hides it.\n"
@@ -85,6 +86,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     options = Options{};
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)
         return true;
+    if (std::strcmp(argv[1], "--version") == 0) {
+        options.command = Options::Command::version;
+        if (argc == 2) return true;
+        error = "--version takes no arguments";
+        return false;
+    }
     const std::string command = argv[1];
     if (command == "info") {
         options.command = Options::Command::info;

@@ -20,7 +20,7 @@ struct ProgramSetting {
 };
 
 struct Options {
-    enum class Command { help, info, run, snapshot, gui } command = Command::help;
+    enum class Command { help, version, info, run, snapshot, gui } command = Command::help;
     std::vector<std::string> plugins;
     bool json = false;
     bool print = false;

@@ -340,6 +340,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (options.command) {
+    case Options::Command::version:
+        std::printf("plughost %s\n", QUORVEL_SUITE_VERSION);
+        return 0;
     case Options::Command::help:
         std::fputs(kUsage, stdout);
         return 0;

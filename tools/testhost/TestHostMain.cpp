@@ -3,13 +3,13 @@
 // that went in and the events that came out. A plug-in with stereo audio also gets one held
 // note over a second of constant input, and the gain it applied is printed over time.
 #include "host/EventLists.h"
+#include "platform/Library.h"
 #include "tools/testhost/EventText.h"
 #include "tools/testhost/PluginInstance.h"
 #include "tools/testhost/PluginLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,26 +92,27 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    const std::vector<std::string> arguments = quorvel::platform::programArguments(argc, argv);
+    if (arguments.size() < 2) return usage();
     std::vector<std::pair<int, float>> parameters;
     // Options come in pairs: --param N=V.
-    for (int i = 2; i < argc; i += 2) {
+    for (std::size_t i = 2; i < arguments.size(); i += 2) {
         std::pair<int, float> parameter;
-        if (std::strcmp(argv[i], "--param") != 0 || i + 1 >= argc ||
-            !parseParameter(argv[i + 1], parameter))
+        if (arguments[i] != "--param" || i + 1 >= arguments.size() ||
+            !parseParameter(arguments[i + 1].c_str(), parameter))
             return usage();
         parameters.push_back(parameter);
     }
 
     std::string error;
     PluginLibrary library;
-    if (!library.open(argv[1], error)) {
+    if (!library.open(arguments[1], error)) {
         std::fprintf(stderr, "testhost: cannot load the plug-in: %s\n", error.c_str());
         return 2;
     }
     PluginInstance plugin;
     if (!plugin.create(library.mainEntry(), error)) {
-        std::fprintf(stderr, "testhost: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "testhost: %s: %s\n", arguments[1].c_str(), error.c_str());
         return 3;
     }
 
