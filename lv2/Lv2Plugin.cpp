@@ -2,6 +2,7 @@
 
 #include "host/EventLists.h"
 #include "lv2/AtomInput.h"
+#include "lv2/Features.h"
 
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/midi/midi.h>
@@ -17,14 +18,6 @@ namespace quorvel::lv2 {
 namespace {
 
 constexpr std::int32_t kHostVersion = 2300;
-
-const void* featureData(const LV2_Feature* const* features, const char* uri) {
-    if (features == nullptr) return nullptr;
-    for (const LV2_Feature* const* feature = features; *feature != nullptr; ++feature)
-        if ((*feature)->URI != nullptr && std::strcmp((*feature)->URI, uri) == 0)
-            return (*feature)->data;
-    return nullptr;
-}
 
 // The largest block the host promises, when it says so through the options feature.
 std::int32_t maxBlockLengthOf(const LV2_Options_Option* options, LV2_URID_Map* map,
@@ -77,7 +70,7 @@ Lv2Plugin::Lv2Plugin(const PluginDescription& description, LV2_URID_Map* map)
 
 Lv2Plugin* Lv2Plugin::create(const PluginDescription& description, double sampleRate,
                              const LV2_Feature* const* features) {
-    auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(featureData(features, LV2_URID__map)));
+    auto* map = static_cast<LV2_URID_Map*>(featureData(features, LV2_URID__map));
     if (map == nullptr || map->map == nullptr) return nullptr;
     try {
         std::unique_ptr<Lv2Plugin> plugin(new Lv2Plugin(description, map));

@@ -1,6 +1,6 @@
 #include "lv2/Lv2Ui.h"
 
-#include <lv2/core/lv2_util.h>
+#include "lv2/Features.h"
 
 #include <cstdio>
 #include <cstring>
@@ -85,13 +85,13 @@ void bindUiDescriptor(const PluginDescription& description, EffectFactory create
 Lv2Ui* Lv2Ui::create(const UiDescriptorBinding& binding, LV2UI_Write_Function write,
                      LV2UI_Controller controller, LV2UI_Widget* widget,
                      const LV2_Feature* const* features) {
-    void* parent = lv2_features_data(features, LV2_UI__parent);
+    void* parent = featureData(features, LV2_UI__parent);
     if (write == nullptr || widget == nullptr) return nullptr;
     *widget = nullptr;
     auto* ui = new (std::nothrow) Lv2Ui(*binding.description, write, controller);
     if (ui == nullptr) return nullptr;
-    ui->resize = static_cast<const LV2UI_Resize*>(lv2_features_data(features, LV2_UI__resize));
-    ui->touch = static_cast<const LV2UI_Touch*>(lv2_features_data(features, LV2_UI__touch));
+    ui->resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize));
+    ui->touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
     if (!ui->open(binding.createWithEditor, parent, widget)) {
         delete ui;
         return nullptr;

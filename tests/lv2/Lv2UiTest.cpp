@@ -104,6 +104,14 @@ TEST_F(Lv2UiTest, EmbedsTheEditorsWindowAndTellsItsSize) {
     EXPECT_EQ(idle->idle(handle), 0);
 }
 
+// A feature without a URI in the host's list is passed over, not compared.
+TEST_F(Lv2UiTest, AFeatureWithoutAUriIsSkipped) {
+    LV2_Feature nameless{nullptr, nullptr};
+    ASSERT_NE(instantiate({&nameless, &parentFeature, &resizeFeature, &touchFeature}), nullptr);
+    EXPECT_EQ(widget, gui::newestChildHandle(&parentWindow));
+    EXPECT_EQ(heard.sizes.size(), 1u);
+}
+
 // A host that embeds nothing: the editor shows in a frame of its own, which the user's close
 // ends (the next idle says so), and comes back at the next show.
 TEST_F(Lv2UiTest, WithoutAParentWindowTheEditorShowsInAFrame) {
