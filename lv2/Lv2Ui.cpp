@@ -2,6 +2,7 @@
 
 #include "lv2/Features.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -211,6 +212,8 @@ void Lv2Ui::portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t form
     if (index == count) return;
     float unitValue = 0.0f;
     std::memcpy(&unitValue, buffer, sizeof unitValue);
+    // The plug-in keeps its setting on NaN; so does the editor, which shows that setting.
+    if (std::isnan(unitValue)) return;
     const ControlPort& control = description.controls[index];
     const auto parameter = static_cast<std::int32_t>(index);
     const float wanted = limitControl(control, unitValue);

@@ -160,7 +160,6 @@ TEST_F(Lv2UiTest, EmbeddedUiShowsNoFrame) {
 
 // What the host sends, in the port's units, against the effect value the UI's effect then holds.
 TEST_F(Lv2UiTest, PortValuesReachTheEffectConverted) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* what;
         std::uint32_t port;
@@ -175,7 +174,6 @@ TEST_F(Lv2UiTest, PortValuesReachTheEffectConverted) {
         {"the strategy", input(12), 3.0f, 12, 3.0f},
         {"past the top", input(kTranspose), 100.0f, kTranspose, 39.0f},
         {"a fraction of a step", input(kTranspose), 2.4f, kTranspose, 2.0f},
-        {"NaN, the default", input(kTranspose), nan, kTranspose, 0.0f},
     };
     for (const Case& c : cases) {
         ASSERT_NE(instantiate(), nullptr);
@@ -188,10 +186,11 @@ TEST_F(Lv2UiTest, PortValuesReachTheEffectConverted) {
     }
 }
 
-// Ports that are no controls of the plug-in, and events in other formats or sizes, change
-// nothing.
+// Ports that are no controls of the plug-in, events in other formats or sizes, and NaN, which
+// the plug-in also passes over, change nothing.
 TEST_F(Lv2UiTest, OtherPortsAndFormatsAreIgnored) {
     ASSERT_NE(instantiate(), nullptr);
+    send(input(kTranspose), 5.0f);
     std::vector<float> before;
     for (std::uint32_t i = 0; i < description.controls.size(); ++i)
         before.push_back(parameter(i));
@@ -201,6 +200,7 @@ TEST_F(Lv2UiTest, OtherPortsAndFormatsAreIgnored) {
     send(input(kTranspose), 5.0f, 1);
     send(input(kTranspose), 5.0f, 0, 2);
     binding.descriptor.port_event(handle, input(kTranspose), sizeof(float), 0, nullptr);
+    send(input(kTranspose), std::numeric_limits<float>::quiet_NaN());
     for (std::uint32_t i = 0; i < description.controls.size(); ++i)
         EXPECT_EQ(parameter(i), before[i]) << description.controls[i].symbol;
 }
