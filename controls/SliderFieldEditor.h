@@ -24,10 +24,11 @@ namespace flatPanel {
 inline constexpr Colour kPanel{148, 154, 173, 0};
 inline constexpr Colour kLight{186, 192, 204, 0};
 inline constexpr Colour kDark{107, 118, 141, 0};
-inline constexpr std::int32_t kEditorWidth = 300;
-inline constexpr std::int32_t kEditorHeight = 100;
-// The frame's rectangle in the top-left corner of the editor, and the slider's inside it.
-inline constexpr Rect kFrameRect{0, 0, 250, 70};
+// The frame fills the editor: a host shows no pixel the editor does not paint.
+inline constexpr std::int32_t kEditorWidth = 250;
+inline constexpr std::int32_t kEditorHeight = 70;
+// The frame's rectangle, and the slider's inside it.
+inline constexpr Rect kFrameRect{0, 0, kEditorWidth, kEditorHeight};
 inline constexpr Rect kSliderRect{10, 40, 240, 60};
 } // namespace flatPanel
 
