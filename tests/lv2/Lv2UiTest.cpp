@@ -275,7 +275,7 @@ protected:
     void SetUp() override {
         gui::soft::reset();
         lv2::bindUiDescriptor(description, makeMarquil, binding);
-        const LV2_Feature* features[] = {&parentFeature, nullptr};
+        const LV2_Feature* features[] = {&parentFeature, &resizeFeature, nullptr};
         handle = binding.descriptor.instantiate(&binding.descriptor, "urn:quorvel:marquil", "/",
                                                 write, &writes, &widget, features);
         ASSERT_NE(handle, nullptr);
@@ -318,9 +318,25 @@ protected:
     LV2UI_Handle handle = nullptr;
     LV2UI_Widget widget = nullptr;
     std::vector<float> writes;
+    std::vector<std::pair<int, int>> sizes;
     int parentWindow = 0;
     LV2_Feature parentFeature{LV2_UI__parent, &parentWindow};
+    LV2UI_Resize resize{&sizes, [](LV2UI_Feature_Handle data, int width, int height) {
+                            static_cast<std::vector<std::pair<int, int>>*>(data)->emplace_back(
+                                width, height);
+                            return 0;
+                        }};
+    LV2_Feature resizeFeature{LV2_UI__resize, &resize};
 };
+
+// The host sizes its window to what the UI asks: the 250 x 70 that the editor's window covers
+// and paints.
+TEST_F(MarquilUiTest, AsksForTheSizeItPaints) {
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{250, 70}}));
+    const gui::soft::Image& drawn = *gui::soft::windowPixels(static_cast<gui::Window>(widget));
+    EXPECT_EQ(drawn.width(), 250);
+    EXPECT_EQ(drawn.height(), 70);
+}
 
 // A press held still on the slider writes the channel once; once the press ends the slider
 // shows what the host stores (the middle of that channel's sixteenth, not the slider's own
