@@ -168,20 +168,25 @@ void FaderControl::mouseDown(PaintContext* context, Point point) {
 }
 
 std::int32_t FaderControl::keyDown(KeyRecord& key) {
-    double direction = 0.0;
+    std::int32_t direction = 0;
     switch (key.virtualKey) {
     case kVirtualLeft:
     case kVirtualDown:
-        direction = -1.0;
+        direction = -1;
         break;
     case kVirtualUp:
     case kVirtualRight:
-        direction = 1.0;
+        direction = 1;
         break;
     default:
         return -1;
     }
-    double step = direction * wheelIncrement;
+    // A stepped control's finest move is one step, so shift moves it one step too.
+    if (keySteps != nullptr) {
+        takeValue(nullptr, keySteps->stepFrom(getValue(), direction));
+        return 1;
+    }
+    double step = direction * static_cast<double>(wheelIncrement);
     if ((key.modifiers & kModifierShift) != 0) step *= 0.1;
     takeValue(nullptr, getValue() + step);
     return 1;

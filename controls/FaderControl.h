@@ -21,6 +21,16 @@ inline constexpr std::int32_t kTop = 32;
 inline constexpr std::int32_t kBottom = 64;
 } // namespace faderStyle
 
+// Where the arrow keys take a control whose listener brings its value onto steps.
+class KeySteps {
+public:
+    // The control's value one step (direction -1 or +1) from what value stands for.
+    virtual float stepFrom(float value, std::int32_t direction) const = 0;
+
+protected:
+    ~KeySteps() = default;
+};
+
 class FaderControl : public ValueWidget {
 public:
     // minPosition and maxPosition: the ends of the handle's travel along the axis, in the
@@ -37,7 +47,8 @@ public:
     // Needs the offscreen, so only while attached to a frame.
     void draw(PaintContext* context) override;
     void mouseDown(PaintContext* context, Point point) override;
-    // Left and down step down, up and right step up; 1 when handled, -1 otherwise.
+    // Left and down step down, up and right step up, by the wheel increment (a tenth of it with
+    // shift) or, with key steps, by one step either way; 1 when handled, -1 otherwise.
     std::int32_t keyDown(KeyRecord& key) override;
     bool attached(WindowFrame* parent) override;
     bool detached(WindowFrame* parent) override;
@@ -52,6 +63,8 @@ public:
     virtual Picture* getHandle() const { return handle; }
     virtual void setZoomFactor(float factor) { zoomFactor = factor; }
     virtual float getZoomFactor() const { return zoomFactor; }
+    // Not owned; null (the default) for a continuous control.
+    void setKeySteps(const KeySteps* steps) { keySteps = steps; }
 
     // The handle's rectangle inside the control for the current value.
     Rect handleRect() const;
@@ -83,6 +96,7 @@ protected:
     float zoomFactor = 10.0f;
     bool drawTransparentHandle = true;
     bool freeClick = true;
+    const KeySteps* keySteps = nullptr;
 
     // The handle picture's size, when there is a picture.
     void takeHandleSize();

@@ -1,5 +1,6 @@
 #include "controls/RangeFilterEditor.h"
 
+#include "controls/BarSlider.h"
 #include "controls/ColouredFrame.h"
 #include "controls/ValueWidget.h"
 
@@ -49,7 +50,10 @@ void RangeFilterEditor::showParameter(std::int32_t index, float value) {
 void RangeFilterEditor::onValueChange(PaintContext* context, ValueWidget* control) {
     if (control == nullptr) return;
     if (const std::optional<float> limit = limitPair.userValue(control)) {
-        effect()->applyParameterAndNotify(control->getTag(), *limit);
+        if (control == limitPair.slider(control->getTag()))
+            applyIfChanged(control->getTag(), *limit);
+        else
+            effect()->applyParameterAndNotify(control->getTag(), *limit);
     } else if (const std::optional<Change> change = ownChange(control)) {
         effect()->applyParameterAndNotify(change->index, change->value);
     } else {

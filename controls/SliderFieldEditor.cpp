@@ -55,6 +55,7 @@ IntPtr SliderFieldEditor::open(void* parentWindow) {
     if (valueSlider != nullptr) {
         valueSlider->setValue(value);
         valueSlider->setDefaultValue(layout.sliderDefault);
+        if (layout.sliderSteps > 0 && layout.positionOf != nullptr) valueSlider->setKeySteps(this);
         frame->addWidget(valueSlider);
     }
     valueField = new (std::nothrow)
@@ -75,23 +76,35 @@ void SliderFieldEditor::close() {
 
 void SliderFieldEditor::onValueChange(PaintContext* context, ValueWidget* control) {
     if (control == nullptr || control->getTag() != kParameter) return;
-    double value = 0.0;
     if (control == valueSlider) {
-        value = layout.fromSlider(valueSlider->getValue());
+        applyIfChanged(kParameter, fromSlider(valueSlider->getValue()));
     } else if (control == valueField) {
         char text[kTextCapacity];
         valueField->getText(text, sizeof text);
-        value = layout.fromTyped(std::strtod(text, nullptr));
+        const double value = layout.fromTyped(std::strtod(text, nullptr));
+        // A text that reads as no number ("nan") changes nothing; the field shows the value
+        // again.
+        if (!std::isnan(value))
+            effect()->applyParameterAndNotify(kParameter,
+                                              static_cast<float>(std::clamp(value, 0.0, 1.0)));
     } else {
         return;
     }
-    // A text that reads as no number ("nan") changes nothing; the field shows the value again.
-    if (!std::isnan(value))
-        effect()->applyParameterAndNotify(kParameter,
-                                          static_cast<float>(std::clamp(value, 0.0, 1.0)));
     showRecordedChanges();
     showValue(effect()->parameterValue(kParameter));
     control->redrawIfDirty(context);
+}
+
+float SliderFieldEditor::fromSlider(float position) const {
+    if (layout.sliderSteps <= 0) return std::clamp(position, 0.0f, 1.0f);
+    return sliderStep(position, layout.sliderSteps, layout.sliderStep);
+}
+
+float SliderFieldEditor::stepFrom(float value, std::int32_t direction) const {
+    const std::int32_t steps = layout.sliderSteps;
+    const std::int32_t from = std::clamp(layout.positionOf(value), 0, steps);
+    const std::int32_t to = std::clamp(from + direction, 0, steps);
+    return to == steps ? 1.0f : static_cast<float>((to + 0.5) / steps);
 }
 
 void SliderFieldEditor::showParameter(std::int32_t index, float value) {

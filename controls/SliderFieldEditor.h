@@ -4,6 +4,7 @@
 // and the field then go through the effect, and host changes come back to both at idle.
 #pragma once
 
+#include "controls/FaderControl.h"
 #include "controls/ValueListener.h"
 #include "widgets/Colour.h"
 #include "widgets/Geometry.h"
@@ -23,10 +24,11 @@ namespace flatPanel {
 inline constexpr Colour kPanel{148, 154, 173, 0};
 inline constexpr Colour kLight{186, 192, 204, 0};
 inline constexpr Colour kDark{107, 118, 141, 0};
-inline constexpr std::int32_t kEditorWidth = 300;
-inline constexpr std::int32_t kEditorHeight = 100;
-// The frame's rectangle in the top-left corner of the editor, and the slider's inside it.
-inline constexpr Rect kFrameRect{0, 0, 250, 70};
+// The frame fills the editor: a host shows no pixel the editor does not paint.
+inline constexpr std::int32_t kEditorWidth = 250;
+inline constexpr std::int32_t kEditorHeight = 70;
+// The frame's rectangle, and the slider's inside it.
+inline constexpr Rect kFrameRect{0, 0, kEditorWidth, kEditorHeight};
 inline constexpr Rect kSliderRect{10, 40, 240, 60};
 } // namespace flatPanel
 
@@ -40,8 +42,14 @@ struct SliderFieldLayout {
     Rect fieldRect;
     Rect captionRect;
     const char* caption;
-    // The parameter value of a slider position: the slider's steps.
-    float (*fromSlider)(float position);
+    // The slider's positions k / sliderSteps, each stored as k x sliderStep (the float nearest
+    // 1 / sliderSteps, so that the last is exactly 1.0 or just below it, as the plug-in's steps
+    // give); 0 for a continuous slider, whose position is the value.
+    std::int32_t sliderSteps;
+    float sliderStep;
+    // The position (0 to sliderSteps) of the step that stands for what the plug-in makes of a
+    // value, its channel, shift or note; null for a continuous slider.
+    std::int32_t (*positionOf)(float value);
     // The parameter value of the number typed; the editor limits it to 0 to 1.
     double (*fromTyped)(double number);
     // The field's text of a parameter value, at most kFieldTextCapacity bytes with its end.
@@ -53,7 +61,7 @@ struct SliderFieldLayout {
 // just below it, as the plug-in's steps give).
 float sliderStep(float position, std::int32_t steps, float step);
 
-class SliderFieldEditor : public PluginEditor, public ValueListener {
+class SliderFieldEditor : public PluginEditor, public ValueListener, private KeySteps {
 public:
     SliderFieldEditor(EffectBaseV2* effect, const SliderFieldLayout& layout);
     ~SliderFieldEditor() override;
@@ -75,6 +83,11 @@ protected:
 
 private:
     void showValue(float value);
+    // The parameter value of a slider position: the position itself, or its step.
+    float fromSlider(float position) const;
+    // An arrow key on a stepped slider: the middle of the next step, which the slider's
+    // truncation takes to that step whatever the float rounding.
+    float stepFrom(float value, std::int32_t direction) const override;
 
     const SliderFieldLayout& layout;
     BarSlider* valueSlider = nullptr;

@@ -2,6 +2,7 @@
 
 #include "lv2/Features.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -187,14 +188,23 @@ void Lv2Ui::automated(std::int32_t index, float effectValue) {
         return;
     const ControlPort& port = description.controls[static_cast<std::size_t>(index)];
     const float unitValue = limitControl(port, port.toUnit(effectValue));
+    if (static_cast<std::size_t>(index) < kMaxControls) {
+        ControlState& state = controlStates[static_cast<std::size_t>(index)];
+        state.written = true;
+        // Many effect values make one port value (a slider between two whole numbers): the
+        // host hears only a value it does not hold.
+        if (state.hostValue == unitValue) return;
+        state.hostValue = unitValue;
+    }
     write(controller, layout.firstControlInput + static_cast<std::uint32_t>(index), sizeof(float),
           0, &unitValue);
 }
 
 void Lv2Ui::touched(std::int32_t index, bool grabbed) {
-    if (touch == nullptr || touch->touch == nullptr || index < 0 ||
-        static_cast<std::size_t>(index) >= description.controls.size())
-        return;
+    if (index < 0 || static_cast<std::size_t>(index) >= description.controls.size()) return;
+    if (static_cast<std::size_t>(index) < kMaxControls)
+        controlStates[static_cast<std::size_t>(index)].editing = grabbed;
+    if (touch == nullptr || touch->touch == nullptr) return;
     touch->touch(touch->handle, layout.firstControlInput + static_cast<std::uint32_t>(index),
                  grabbed);
 }
@@ -217,6 +227,11 @@ void Lv2Ui::portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t form
     const ControlPort& control = description.controls[index];
     const auto parameter = static_cast<std::int32_t>(index);
     const float wanted = limitControl(control, unitValue);
+    if (index < kMaxControls) {
+        // What the plug-in reports need not be what its input holds: the next write goes.
+        const bool input = port < layout.firstControlInput + count;
+        controlStates[index].hostValue = input ? wanted : std::numeric_limits<float>::quiet_NaN();
+    }
     // Hosts send back what the UI wrote, and every default at the start: where the effect already
     // shows that setting, its own value (a slider's exact position) stays.
     if (limitControl(control, control.toUnit(effect->getParameterEntry(effect, parameter))) ==
@@ -227,11 +242,31 @@ void Lv2Ui::portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t form
     applyingHostValue = false;
 }
 
+// A drag leaves a slider where the pointer let go and a key where its step ends, while the host
+// stores the port value, which the plug-in turns into its own: Marquil's channel 4 is the
+// middle of its sixteenth, not the editor's 3/15.
+void Lv2Ui::settleWrittenControls() {
+    const std::size_t count = std::min(description.controls.size(), kMaxControls);
+    for (std::size_t index = 0; index < count; ++index) {
+        ControlState& state = controlStates[index];
+        if (!state.written || state.editing) continue;
+        state.written = false;
+        if (std::isnan(state.hostValue)) continue;
+        const auto parameter = static_cast<std::int32_t>(index);
+        const float stored = description.controls[index].toEffect(state.hostValue);
+        if (effect->getParameterEntry(effect, parameter) == stored) continue;
+        applyingHostValue = true;
+        effect->setParameterEntry(effect, parameter, stored);
+        applyingHostValue = false;
+    }
+}
+
 int Lv2Ui::idle() {
     if (frame != nullptr && gui::frameCloseRequested(frame)) {
         hide();
         return 1;
     }
+    settleWrittenControls();
     if (editorOpen) dispatch(kEditorIdle);
     return 0;
 }

@@ -14,6 +14,10 @@
 #include <lv2/core/lv2.h>
 #include <lv2/ui/ui.h>
 
+#include <array>
+#include <cstddef>
+#include <limits>
+
 namespace quorvel::lv2 {
 
 // The descriptor a UI library hands out, with what it was made from.
@@ -61,6 +65,9 @@ private:
                                             float opt);
     void automated(std::int32_t index, float effectValue);
     void touched(std::int32_t index, bool grabbed);
+    // The effect takes the value the host stores for each control written outside a gesture or
+    // whose gesture ended, so that the editor shows what the plug-in holds.
+    void settleWrittenControls();
     IntPtr dispatch(std::int32_t opcode, IntPtr value = 0, void* pointer = nullptr);
 
     const PluginDescription& description;
@@ -76,6 +83,15 @@ private:
     // Set while a value from the host is applied, so that nothing the effect says about it
     // goes back to the host as a write of its own.
     bool applyingHostValue = false;
+
+    static constexpr std::size_t kMaxControls = 32;
+    struct ControlState {
+        // What the host holds on the control input, in the port's units; NaN while unknown.
+        float hostValue = std::numeric_limits<float>::quiet_NaN();
+        bool editing = false; // between the editor's begin and end of a gesture
+        bool written = false; // written since the effect last took the stored value
+    };
+    std::array<ControlState, kMaxControls> controlStates{};
 };
 
 } // namespace quorvel::lv2

@@ -44,4 +44,10 @@ void PluginEditor::showRecordedChanges() {
     }
 }
 
+void PluginEditor::applyIfChanged(std::int32_t index, float value) {
+    EffectBaseV2* owner = effect();
+    if (owner != nullptr && owner->parameterValue(index) != value)
+        owner->applyParameterAndNotify(index, value);
+}
+
 } // namespace quorvel

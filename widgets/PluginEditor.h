@@ -50,6 +50,10 @@ protected:
     // User-interface thread, from open before the controls are built from the effect's current
     // values: what was recorded before is already in those values.
     void forgetRecordedChanges() { recorded.take(); }
+    // User-interface thread: a control's new value goes to the effect and on to the host, unless
+    // the parameter holds it already. A slider held still, or moved inside one of its steps,
+    // then tells the host nothing.
+    void applyIfChanged(std::int32_t index, float value);
     void refresh() override { showRecordedChanges(); }
 
 private:

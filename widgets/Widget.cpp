@@ -17,7 +17,7 @@ void Widget::drawArea(PaintContext* context, const Rect&) {
 void Widget::mouseDown(PaintContext*, Point) {}
 
 void Widget::redrawIfDirty(PaintContext* context) {
-    if (!isDirty()) return;
+    if (context == nullptr || !isDirty()) return;
     draw(context);
     setDirty(false);
 }

@@ -32,6 +32,8 @@ public:
     bool intersects(const Rect& rect) const { return sizeRect.intersects(rect); }
     // The press and the whole gesture that follows it; may poll the buttons until release.
     virtual void mouseDown(PaintContext* context, Point point);
+    // Draws the widget when it is dirty. Without a context (a key forwarded by the host) it
+    // stays dirty, so that the frame's next idle draws it.
     virtual void redrawIfDirty(PaintContext* context);
     virtual std::int32_t notify(Widget* sender, const char* message);
     // -1 when the key is not handled.

@@ -6,11 +6,6 @@ namespace quorvel {
 
 namespace {
 
-// The slider is continuous.
-float fromSlider(float position) {
-    return position;
-}
-
 // The number typed is the gain itself.
 double fromTyped(double gain) {
     return gain * 0.25;
@@ -26,7 +21,9 @@ constexpr SliderFieldLayout kLayout{
     .fieldRect = {135, 10, 175, 28},
     .captionRect = {10, 10, 130, 28},
     .caption = "Velocity Amplification :",
-    .fromSlider = fromSlider,
+    .sliderSteps = 0, // continuous
+    .sliderStep = 0.0f,
+    .positionOf = nullptr,
     .fromTyped = fromTyped,
     .fieldText = gainText,
 };

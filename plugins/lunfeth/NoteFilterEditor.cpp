@@ -6,9 +6,10 @@ namespace quorvel {
 
 namespace {
 
-// 128 slider positions, k / 127.
-float fromSlider(float position) {
-    return sliderStep(position, 127, 0.007874016f);
+// 128 slider positions, k / 127: position k chooses note k, 0 lets every note through.
+std::int32_t positionOf(float value) {
+    const std::int32_t note = NoteFilterEffect::chosenNoteOf(value);
+    return note == NoteFilterEffect::kAllNotes ? 0 : note;
 }
 
 double fromTyped(double note) {
@@ -31,7 +32,9 @@ constexpr SliderFieldLayout kLayout{
     .fieldRect = {90, 10, 130, 28},
     .captionRect = {10, 10, 85, 28},
     .caption = "Note to Filter :",
-    .fromSlider = fromSlider,
+    .sliderSteps = 127,
+    .sliderStep = 0.007874016f,
+    .positionOf = positionOf,
     .fromTyped = fromTyped,
     .fieldText = noteText,
 };

@@ -7,8 +7,8 @@ namespace quorvel {
 namespace {
 
 // 16 slider positions, k / 15: position k selects channel k + 1.
-float fromSlider(float position) {
-    return sliderStep(position, 15, 0.06666667f);
+std::int32_t positionOf(float value) {
+    return ChanneliserEffect::channelOf(value);
 }
 
 // Typing n selects channel n.
@@ -27,7 +27,9 @@ constexpr SliderFieldLayout kLayout{
     .fieldRect = {100, 10, 140, 28},
     .captionRect = {10, 10, 95, 28},
     .caption = "Make Channel :",
-    .fromSlider = fromSlider,
+    .sliderSteps = 15,
+    .sliderStep = 0.06666667f,
+    .positionOf = positionOf,
     .fromTyped = fromTyped,
     .fieldText = channelText,
 };

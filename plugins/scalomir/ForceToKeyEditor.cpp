@@ -146,7 +146,7 @@ void ForceToKeyEditor::onValueChange(PaintContext* context, ValueWidget* control
         if (entry < 0) return;
         owner.applyParameterAndNotify(Effect::kStrategyIndex, static_cast<float>(entry) * kThird);
     } else if (control == slider) {
-        owner.applyParameterAndNotify(Effect::kTransposeIndex, slider->getValue());
+        applyIfChanged(Effect::kTransposeIndex, slider->getValue());
     } else if (control == field) {
         owner.applyParameterAndNotify(Effect::kTransposeIndex, transposeValueOf(typedSteps()));
     } else {

@@ -6,9 +6,10 @@ namespace quorvel {
 
 namespace {
 
-// 256 slider positions, k / 255: the middle positions 127 and 128 give shifts -1 and 0.
-float fromSlider(float position) {
-    return sliderStep(position, 255, 0.003921569f);
+// 256 slider positions, k / 255: the middle positions 127 and 128 give shifts -1 and 0, the
+// last one +128 (no position gives +127).
+std::int32_t positionOf(float value) {
+    return TransposerEffect::shiftOf(value) + 128;
 }
 
 // The number typed is the shift: -128 at 0.0, +128 at 1.0.
@@ -26,7 +27,9 @@ constexpr SliderFieldLayout kLayout{
     .fieldRect = {85, 10, 125, 28},
     .captionRect = {10, 10, 80, 28},
     .caption = "Semitones :",
-    .fromSlider = fromSlider,
+    .sliderSteps = 255,
+    .sliderStep = 0.003921569f,
+    .positionOf = positionOf,
     .fromTyped = fromTyped,
     .fieldText = shiftText,
 };

@@ -74,8 +74,8 @@ protected:
         EditorSize* size = nullptr;
         ASSERT_EQ(this->dispatch(13, 0, 0, &size), 1);
         ASSERT_NE(size, nullptr);
-        EXPECT_EQ(size->right, 300);
-        EXPECT_EQ(size->bottom, 100);
+        EXPECT_EQ(size->right, 250) << "the frame's size";
+        EXPECT_EQ(size->bottom, 70);
         this->open();
         EXPECT_TRUE(shows(cases.initial));
         // The panel around the controls; the caption's text in black inside its rectangle.

@@ -76,14 +76,20 @@ TEST_F(PellixDispatchTest, EditorOpcodesWithoutAnEditorTouchNothing) {
     }
 }
 
-TEST_F(TavruneDispatchTest, TheEditorReportsItsSizeBeforeItOpens) {
-    EditorSize* place = nullptr;
-    ASSERT_EQ(plugin().dispatch(13, 0, 0, &place), 1);
-    ASSERT_NE(place, nullptr);
-    EXPECT_EQ(place->top, 0);
-    EXPECT_EQ(place->left, 0);
-    EXPECT_EQ(place->bottom, 100);
-    EXPECT_EQ(place->right, 300);
+// Before it opens, each slider-and-field editor reports the 250 x 70 it paints, which hosts
+// size their window to.
+TEST(EditorSizeTest, TheSliderAndFieldEditorsReportTheFrameTheyPaint) {
+    for (const char* name : {"tavrune", "lunfeth", "gavorn", "marquil"}) {
+        LoadedPlugin loaded;
+        ASSERT_TRUE(loaded.load(name));
+        EditorSize* place = nullptr;
+        ASSERT_EQ(loaded.instance.dispatch(13, 0, 0, &place), 1) << name;
+        ASSERT_NE(place, nullptr) << name;
+        EXPECT_EQ(place->top, 0) << name;
+        EXPECT_EQ(place->left, 0) << name;
+        EXPECT_EQ(place->bottom, 70) << name;
+        EXPECT_EQ(place->right, 250) << name;
+    }
 }
 
 TEST_F(ProbeDispatchTest, MeterShowsTheLevelScaledTo32767) {

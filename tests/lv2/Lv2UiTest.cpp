@@ -5,8 +5,13 @@
 #include "host/EffectWithEditor.h"
 #include "platform/Gui.h"
 #include "platform/soft/SoftTesting.h"
+#include "plugins/marquil/ChanneliserEditor.h"
+#include "plugins/marquil/ChanneliserEffect.h"
 #include "plugins/scalomir/ForceToKeyEditor.h"
 #include "plugins/scalomir/ForceToKeyEffect.h"
+#include "tests/controls/BarPixels.h"
+
+#include "controls/BarSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -220,9 +225,30 @@ TEST_F(Lv2UiTest, EditorChangesBecomeTouchedWrites) {
     EXPECT_EQ(heard.touches, touches);
     const std::vector<std::pair<std::uint32_t, float>> writes{{input(kTranspose), 12.0f}};
     EXPECT_EQ(heard.writes, writes);
-    // The host sends the value back: the effect keeps the one the editor set.
+    // The host sends the value back: the effect keeps the one the editor set until the next
+    // idle, which brings it to what the host stores.
     send(input(kTranspose), 12.0f);
     EXPECT_EQ(parameter(kTranspose), dragged);
+    const auto* idle = static_cast<const LV2UI_Idle_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__idleInterface));
+    EXPECT_EQ(idle->idle(handle), 0);
+    EXPECT_EQ(parameter(kTranspose), description.controls[kTranspose].toEffect(12.0f));
+    EXPECT_EQ(heard.writes, writes) << "taking the stored value tells the host nothing";
+}
+
+// A drag along the transposition slider passes several values inside each whole step: the host
+// hears each step once.
+TEST_F(Lv2UiTest, ADragWritesEachPortValueOnce) {
+    ASSERT_NE(instantiate(), nullptr);
+    send(input(kTranspose), 0.0f);
+    std::vector<gui::soft::Step> steps{gui::soft::press(263, 50)};
+    for (std::int32_t y = 49; y >= 30; --y)
+        steps.push_back(gui::soft::move(263, y));
+    steps.push_back(gui::soft::release());
+    ASSERT_TRUE(gui::soft::play(static_cast<gui::Window>(widget), steps));
+    ASSERT_GT(heard.writes.size(), 2u);
+    for (std::size_t i = 1; i < heard.writes.size(); ++i)
+        EXPECT_NE(heard.writes[i].second, heard.writes[i - 1].second) << "write " << i;
 }
 
 // Without ui:touch the writes still come.
@@ -233,6 +259,114 @@ TEST_F(Lv2UiTest, WritesComeWithoutTouch) {
     made->endParameterEdit(0);
     const std::vector<std::pair<std::uint32_t, float>> writes{{input(0), 0.0f}};
     EXPECT_EQ(heard.writes, writes);
+}
+
+using Marquil = EffectWithEditor<ChanneliserEffect, ChanneliserEditor>;
+Marquil* madeMarquil = nullptr;
+
+EffectBase* makeMarquil(HostCallback host) {
+    madeMarquil = new (std::nothrow) Marquil(host);
+    return madeMarquil;
+}
+
+// Marquil's UI embedded in a window, the host holding channel 1 as hosts send at the start.
+class MarquilUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui::soft::reset();
+        lv2::bindUiDescriptor(description, makeMarquil, binding);
+        const LV2_Feature* features[] = {&parentFeature, &resizeFeature, nullptr};
+        handle = binding.descriptor.instantiate(&binding.descriptor, "urn:quorvel:marquil", "/",
+                                                write, &writes, &widget, features);
+        ASSERT_NE(handle, nullptr);
+        send(1.0f);
+        idle();
+        gui::dispatchPendingPaint();
+    }
+    void TearDown() override {
+        if (handle != nullptr) binding.descriptor.cleanup(handle);
+    }
+    void send(float channel) {
+        binding.descriptor.port_event(handle, layout.firstControlInput, sizeof(float), 0, &channel);
+    }
+    void idle() {
+        const auto* idler = static_cast<const LV2UI_Idle_Interface*>(
+            binding.descriptor.extension_data(LV2_UI__idleInterface));
+        ASSERT_EQ(idler->idle(handle), 0);
+    }
+    void play(const std::vector<gui::soft::Step>& steps) {
+        ASSERT_TRUE(gui::soft::play(static_cast<gui::Window>(widget), steps));
+    }
+    static void write(LV2UI_Controller controller, std::uint32_t, std::uint32_t, std::uint32_t,
+                      const void* buffer) {
+        static_cast<std::vector<float>*>(controller)->push_back(*static_cast<const float*>(buffer));
+    }
+    // The slider holds and shows the value the plug-in makes of the channel the host stores.
+    ::testing::AssertionResult showsStored(float channel) {
+        const BarSlider& slider =
+            *static_cast<ChanneliserEditor*>(madeMarquil->editorObject())->slider();
+        const float stored = description.controls[0].toEffect(channel);
+        if (madeMarquil->parameterValue(0) != stored || slider.getValue() != stored)
+            return ::testing::AssertionFailure() << "slider at " << slider.getValue();
+        return quorvel::testing::drawnAsBar(
+            *gui::soft::windowPixels(static_cast<gui::Window>(widget)), slider, slider.bar());
+    }
+
+    const lv2::PluginDescription& description = lv2::marquilDescription();
+    const lv2::PortLayout layout = lv2::portLayout(description);
+    lv2::UiDescriptorBinding binding{};
+    LV2UI_Handle handle = nullptr;
+    LV2UI_Widget widget = nullptr;
+    std::vector<float> writes;
+    std::vector<std::pair<int, int>> sizes;
+    int parentWindow = 0;
+    LV2_Feature parentFeature{LV2_UI__parent, &parentWindow};
+    LV2UI_Resize resize{&sizes, [](LV2UI_Feature_Handle data, int width, int height) {
+                            static_cast<std::vector<std::pair<int, int>>*>(data)->emplace_back(
+                                width, height);
+                            return 0;
+                        }};
+    LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+};
+
+// The host sizes its window to what the UI asks: the 250 x 70 that the editor's window covers
+// and paints.
+TEST_F(MarquilUiTest, AsksForTheSizeItPaints) {
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{250, 70}}));
+    const gui::soft::Image& drawn = *gui::soft::windowPixels(static_cast<gui::Window>(widget));
+    EXPECT_EQ(drawn.width(), 250);
+    EXPECT_EQ(drawn.height(), 70);
+}
+
+// A press held still on the slider writes the channel once; once the press ends the slider
+// shows what the host stores (the middle of that channel's sixteenth, not the slider's own
+// 3/15), as the UI opened afresh on that channel would.
+TEST_F(MarquilUiTest, AHeldPressWritesOnceAndTheSliderThenShowsTheStoredValue) {
+    std::vector<gui::soft::Step> steps{gui::soft::press(65, 50)};
+    steps.insert(steps.end(), 40, gui::soft::hold());
+    steps.push_back(gui::soft::release());
+    play(steps);
+    EXPECT_EQ(writes, std::vector<float>{4.0f});
+    idle();
+    EXPECT_TRUE(showsStored(4.0f));
+    // The host sends the value back; nothing moves and nothing is written.
+    send(4.0f);
+    idle();
+    EXPECT_TRUE(showsStored(4.0f));
+    EXPECT_EQ(writes, std::vector<float>{4.0f});
+}
+
+// The host's arrow keys move the channel one at a time, each shown as the host stores it.
+TEST_F(MarquilUiTest, ArrowKeysStepTheStoredChannel) {
+    play({gui::soft::press(65, 50), gui::soft::release()});
+    idle();
+    for (const auto& [key, channel] :
+         {std::pair{13, 5.0f}, std::pair{13, 6.0f}, std::pair{11, 5.0f}}) {
+        madeMarquil->record().dispatchEntry(&madeMarquil->record(), 59, 0, key, nullptr, 0.0f);
+        idle();
+        EXPECT_TRUE(showsStored(channel)) << "channel " << channel;
+    }
+    EXPECT_EQ(writes, (std::vector<float>{4.0f, 5.0f, 6.0f, 5.0f}));
 }
 
 } // namespace

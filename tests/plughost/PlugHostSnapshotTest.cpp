@@ -30,14 +30,12 @@ TEST(PlugHostSnapshot, WritesTheEditorAreaWithTheSettingsAppliedScaledAsAsked) {
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     soft::Image picture;
     ASSERT_TRUE(soft::readPng(dir / "tavrune.png", picture));
-    // The editor area, 300 x 100, twice as large: the 250 x 70 panel in its top-left corner and
-    // the host's window beside and below it.
-    ASSERT_EQ(picture.width(), 600);
-    ASSERT_EQ(picture.height(), 200);
+    // The editor area, 250 x 70, twice as large: all of it the panel, no host window beside or
+    // below it.
+    ASSERT_EQ(picture.width(), 500);
+    ASSERT_EQ(picture.height(), 140);
     EXPECT_EQ(picture.rgb(2, 2), rgbOf(panel::kPanel));
     EXPECT_EQ(picture.rgb(499, 139), rgbOf(panel::kPanel));
-    EXPECT_EQ(picture.rgb(500, 20), soft::kWindowBackground);
-    EXPECT_EQ(picture.rgb(20, 140), soft::kWindowBackground);
     // A shift of +64: the bar grows right of the slider's middle (x = 125), drawn 2 x 2.
     for (const auto& [x, colour] : {std::pair{100, panel::kLight}, std::pair{130, panel::kDark},
                                     std::pair{230, panel::kLight}})
@@ -53,7 +51,7 @@ TEST(PlugHostSnapshot, AProgramAndTheDefaultsDrawAsAnOpenedEditor) {
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     soft::Image picture;
     ASSERT_TRUE(soft::readPng(dir / "gavorn.png", picture));
-    ASSERT_EQ(picture.width(), 300);
+    ASSERT_EQ(picture.width(), 250);
     EXPECT_EQ(picture.rgb(15, 50), rgbOf(panel::kDark)) << "a gain of 1: a quarter of the bar";
     EXPECT_EQ(picture.rgb(100, 50), rgbOf(panel::kLight));
 }

@@ -1,3 +1,4 @@
+#include "tests/soft/Canvas.h"
 #include "tests/widgets/WidgetTesting.h"
 #include "widgets/WindowFrame.h"
 
@@ -43,16 +44,28 @@ TEST_F(WidgetTest, SettingTheSizeAlwaysMarksTheWidgetDirty) {
 }
 
 TEST_F(WidgetTest, OnlyADirtyWidgetIsRedrawnAndDrawingCleansIt) {
+    soft::Canvas canvas(5, 5);
+    PaintContext context(nullptr, canvas.surface(), nullptr);
     LoggingWidget widget(log, "w", {0, 0, 5, 5});
-    widget.redrawIfDirty(nullptr);
+    widget.redrawIfDirty(&context);
     EXPECT_TRUE(log.empty());
     widget.setDirty(true);
-    widget.redrawIfDirty(nullptr);
+    widget.redrawIfDirty(&context);
     EXPECT_EQ(log, (std::vector<std::string>{"w draw"}));
     EXPECT_FALSE(widget.isDirty());
     widget.setDirty(true);
     widget.drawArea(nullptr, {0, 0, 1, 1});
     EXPECT_FALSE(widget.isDirty()) << "drawArea draws the whole widget";
+}
+
+// A listener called from a key handler has no context to draw with: the widget stays dirty
+// for the frame's next idle instead of counting as drawn.
+TEST_F(WidgetTest, WithoutAContextADirtyWidgetStaysDirty) {
+    LoggingWidget widget(log, "w", {0, 0, 5, 5});
+    widget.setDirty(true);
+    widget.redrawIfDirty(nullptr);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(widget.isDirty());
 }
 
 TEST_F(WidgetTest, TheLastReleaseDestroysTheWidget) {
