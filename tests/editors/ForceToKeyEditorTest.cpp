@@ -17,22 +17,6 @@ namespace {
 using Editor = ForceToKeyEditor;
 using Effect = ForceToKeyEffect;
 
-// The middle of a key's own area (a white key's below the black keys), relative to the
-// keyboard.
-Point keyCentre(const KeyGeometry& keys, std::int32_t position) {
-    if (position < keys.whiteCount) {
-        const Rect key = whiteKeyRect(keys, position);
-        return {(key.left + key.right) / 2, (keys.blackHeight + key.bottom) / 2};
-    }
-    Point centre{};
-    forEachBlackKey(keys, [&](std::int32_t black, const Rect& key) {
-        if (black != position - keys.whiteCount) return false;
-        centre = {(key.left + key.right) / 2, key.bottom / 2};
-        return true;
-    });
-    return centre;
-}
-
 class ForceToKeyEditorTest : public EditorFixture<Effect, Editor> {
 protected:
     static constexpr Rect kBoard = Editor::kKeyboardRect;
