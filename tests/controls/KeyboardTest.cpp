@@ -116,7 +116,7 @@ TEST_F(KeyboardTest, KeysAreDrawnPlainOrMarkedWithTheirOutlines) {
     NoteToggleKeyboard* keyboard = addToggle();
     keyboard->setColours(kMarkedWhite, kMarkedBlack, kBlue);
     keyboard->setKeyState(1.0f, 0);  // C
-    keyboard->setKeyState(0.5f, 7); // C#
+    keyboard->setKeyState(0.51f, 7); // C#: on above one half
     paintAll();
     const gui::Rgb white{255, 255, 255}, black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0},
         blue{0, 0, 255};
@@ -190,8 +190,8 @@ TEST_F(KeyboardTest, KeyStatesOutsideTheKeyboardAreIgnored) {
     keyboard->setDirty(false);
     keyboard->setKeyState(1.0f, 3);
     EXPECT_TRUE(keyboard->isDirty());
-    keyboard->setKeyState(0.49f, 3);
-    EXPECT_EQ(keyboard->getKeyState(3), 0.0f);
+    keyboard->setKeyState(0.5f, 3);
+    EXPECT_EQ(keyboard->getKeyState(3), 0.0f) << "exactly one half is off";
     for (std::int32_t position : {-1, 12, 131, 132, INT32_MAX}) {
         keyboard->setKeyState(1.0f, position);
         EXPECT_EQ(keyboard->getKeyState(position), 0.0f) << position;

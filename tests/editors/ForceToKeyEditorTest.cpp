@@ -11,6 +11,8 @@
 #include "tests/editors/RangeEditorChecks.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <cmath>
+
 namespace quorvel::testing {
 namespace {
 
@@ -190,6 +192,23 @@ TEST_F(ForceToKeyEditorTest, HostAutomationMovesTheControlsAtTheNextIdle) {
     for (std::int32_t index = 0; index < 12; ++index)
         EXPECT_EQ(editor().keyboard()->getKeyState(index) >= 0.5f, parameter(index) >= 0.5f);
     EXPECT_EQ(fieldText(), std::to_string(plugin->transposeSteps()));
+}
+
+// At one half and the floats either side of it, each key is drawn marked exactly when the
+// effect keeps its pitch class in the scale, and the host's text agrees.
+TEST_F(ForceToKeyEditorTest, AKeyIsDrawnOnExactlyWhenItsPitchClassIsInTheScale) {
+    open();
+    for (const float value : {std::nextafter(0.5f, 0.0f), 0.5f, std::nextafter(0.5f, 1.0f)}) {
+        for (std::int32_t index = 0; index < Effect::kPitchClassCount; ++index)
+            setParameter(index, value);
+        idle();
+        const bool inScale = value > 0.5f;
+        EXPECT_EQ(markedKeys(), inScale ? "xxxxxxxxxxxx" : "............") << value;
+        for (std::int32_t index = 0; index < Effect::kPitchClassCount; ++index) {
+            EXPECT_EQ(plugin->inScale(60 + Effect::pitchClassOf(index)), inScale) << value;
+            EXPECT_EQ(parameterText(index), inScale ? "on" : "off") << value;
+        }
+    }
 }
 
 TEST_F(ForceToKeyEditorTest, AThousandOpenAndCloseCyclesLeakNothing) {
