@@ -300,6 +300,23 @@ TEST_F(EnvelopeEditorTest, AHandleHeldStillChangesNothingAndADragMovesByTheMotio
     }
 }
 
+// The host's change that the editor's idle has not shown yet (a drag gives the idle work only
+// every so often) stays the host's: a drag of the peak sends the attack alone.
+TEST_F(EnvelopeEditorTest, ADragSendsOnlyTheValuesItMoves) {
+    open();
+    // The clock before the editor's next idle work: the drag's idle passes do none.
+    gui::soft::setTickCount(gui::soft::kStartTicks - 1000);
+    setParameter(2, 0.25f);
+    heard.clear();
+    play({soft::press(80, 50), soft::move(45, 50), soft::release()});
+    EXPECT_EQ(heardIndexes(), (std::vector<std::string>{"begin 0", "automate 0", "end 0"}));
+    EXPECT_FLOAT_EQ(parameter(0), 0.5f);
+    EXPECT_EQ(parameter(2), 0.25f);
+    idle();
+    EXPECT_EQ(view().getSustain(), 0.25f);
+    EXPECT_EQ(text(kSustainReadout), "0.250");
+}
+
 TEST_F(EnvelopeEditorTest, DraggingThePeakPastAQuarterHoldsAttackAtOne) {
     setParameter(0, 0.5f);
     open();
