@@ -211,6 +211,21 @@ TEST_F(ForceToKeyEditorTest, AKeyIsDrawnOnExactlyWhenItsPitchClassIsInTheScale) 
     }
 }
 
+// A key clicked before idle shows the host's change of its pitch class toggles to what the
+// plug-in already holds: the host hears no repeat of its own value, and the key then shows it.
+TEST_F(ForceToKeyEditorTest, AKeyBehindTheHostsChangeSendsNoRepeat) {
+    open();
+    for (const float value : {1.0f, 0.0f}) {
+        setParameter(9, value);
+        heard.clear();
+        click(keyToPress(9));
+        EXPECT_TRUE(heard.empty()) << value;
+        EXPECT_EQ(parameter(9), value);
+        idle();
+        EXPECT_EQ(markedKeys(), value > 0.5f ? "xxxxxxx..x.." : "xxxxxxx.....");
+    }
+}
+
 TEST_F(ForceToKeyEditorTest, AThousandOpenAndCloseCyclesLeakNothing) {
     const auto cycle = [&](std::int32_t i) {
         open();

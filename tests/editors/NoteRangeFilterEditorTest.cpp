@@ -196,6 +196,19 @@ TEST_F(NoteRangeFilterEditorTest, APressHeldOrDraggedTellsTheHostOnlyOfNewNotes)
                                                          "automate 1 0.732", "end 1"}));
 }
 
+// The host moved the high end onto note 90 and the keyboard does not show it yet: pressing
+// that key lands where the plug-in already is, so the host hears no repeat of its value.
+TEST_F(NoteRangeFilterEditorTest, APressOnTheEndTheHostJustSetSendsNoRepeat) {
+    openWithLimits("60", "72");
+    setParameter(LimitPair::kRight, noteValue(90));
+    const Point key = keyPoint(90);
+    play({soft::press(key.h, key.v), soft::hold(), soft::release()});
+    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 1", "end 1"}));
+    EXPECT_EQ(parameter(LimitPair::kRight), noteValue(90));
+    idle();
+    EXPECT_EQ(markedNotes(), "60-90");
+}
+
 TEST_F(NoteRangeFilterEditorTest, HostAutomationMovesTheControlsAtTheNextIdle) {
     open();
     AllocationScope scope;
