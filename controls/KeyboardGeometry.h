@@ -22,6 +22,8 @@ std::int32_t blackKeyCount(std::int32_t octaves);
 std::int32_t noteKeyCount(std::int32_t octaves);
 // The state position of a note; a note outside 0 .. noteKeyCount - 1 gives the last key's.
 std::int32_t noteToKeyPosition(std::int32_t note, std::int32_t octaves);
+// The note of a state position; -1 for a position the keyboard does not have.
+std::int32_t keyPositionToNote(std::int32_t position, std::int32_t octaves);
 
 struct KeyGeometry {
     std::int32_t whiteCount = 0;
@@ -39,6 +41,14 @@ KeyGeometry pressedKeys(std::int32_t octaves, std::int32_t width, std::int32_t h
 Rect whiteKeyRect(const KeyGeometry& keys, std::int32_t i);
 // Whether a black key sits on the border after white key i (after C, D, F, G and A).
 bool blackKeyAfter(std::int32_t i);
+// The rectangle of a state position, white or black; empty for a position the keys lack.
+Rect keyRect(const KeyGeometry& keys, std::int32_t position);
+// The middle of what shows of a key: a white key's below the black keys.
+Point keyCentre(const KeyGeometry& keys, std::int32_t position);
+// The state position of the key drawn at point (relative to the keyboard's top-left corner): a
+// black key with its outline lies over the white keys, and the column where two white keys
+// meet goes to the right one. -1 above or below the keys or right of the last white key.
+std::int32_t keyPositionAt(const KeyGeometry& keys, Point point);
 
 // Calls visit(blackIndex, rect) for each black key from the left; a visit answering true stops
 // the walk. Answers whether one did.

@@ -1,10 +1,11 @@
 #include "controls/NoteRangeKeyboard.h"
 
+#include "controls/ControlSize.h"
 #include "controls/DragTracking.h"
 #include "host/Conversions.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 namespace quorvel {
 
@@ -17,14 +18,15 @@ NoteRangeKeyboard::NoteRangeKeyboard(const Rect& size, ValueListener* listener, 
     setHigh(1.0f);
 }
 
+std::int32_t NoteRangeKeyboard::endNote(float value) const {
+    return std::min(nearestWhole(static_cast<double>(keyCount) * value), keyCount);
+}
+
 void NoteRangeKeyboard::markRange(float one, float other) {
     if (!marksLive.load(std::memory_order_relaxed)) return;
     // Notes past the last key all mark the last key, so the walk stops there.
-    const auto note = [this](float v) {
-        return std::min(nearestWhole(static_cast<double>(keyCount) * v), keyCount);
-    };
-    const std::int32_t a = note(one);
-    const std::int32_t z = note(other);
+    const std::int32_t a = endNote(one);
+    const std::int32_t z = endNote(other);
     clearMarks();
     for (std::int32_t n = std::min(a, z); n <= std::max(a, z); ++n)
         mark(noteToKeyIndex(n), true);
@@ -50,35 +52,42 @@ bool NoteRangeKeyboard::attached(WindowFrame* parent) {
     return true;
 }
 
+std::int32_t NoteRangeKeyboard::noteAt(Point point) const {
+    const std::int32_t width = usableSide(sizeRect.width());
+    const KeyGeometry keys = drawnKeys(octaveCount, width, sizeRect.height());
+    if (keys.keyWidth <= 0 || width <= 0) return -1;
+    // A drag that leaves the keyboard keeps to its nearest edge.
+    const auto onto = [](std::int64_t offset, std::int32_t last) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(offset, 0, last));
+    };
+    const Point onBoard{onto(static_cast<std::int64_t>(point.h) - sizeRect.left, width - 1),
+                        onto(static_cast<std::int64_t>(point.v) - sizeRect.top, keys.whiteBottom)};
+    const std::int32_t position = keyPositionAt(keys, onBoard);
+    return position < 0 ? keyCount : keyPositionToNote(position, octaveCount);
+}
+
 void NoteRangeKeyboard::mouseDown(PaintContext* context, Point point) {
     if (!isMouseEnabled() || context == nullptr) return;
     if ((context->getButtons() & buttons::kLeft) == 0) return;
-    // Ends and pixels in 64 bits: the ends are stored as given, however large.
-    const double travel = sizeRect.width() - 4.0;
-    const double start = sizeRect.left + 2.0;
-    const auto pixel = [&](float end) {
-        return static_cast<std::int64_t>(truncateToInt32(travel * end)) + sizeRect.left + 2;
-    };
-    const std::int64_t lowX = pixel(getLow());
-    const std::int64_t highX = pixel(getHigh());
-    // The end nearer the press; half-way between them goes to the end on the left.
-    const bool high =
-        lowX < highX ? point.h > highX + (lowX - highX) / 2 : point.h < lowX + (highX - lowX) / 2;
+    const std::int32_t pressed = noteAt(point);
+    const std::int32_t lowNote = endNote(getLow());
+    const std::int32_t highNote = endNote(getHigh());
+    // The end nearer the key pressed; half-way between them goes to the low end.
+    const std::int32_t twice = 2 * pressed;
+    const bool high = lowNote < highNote ? twice > lowNote + highNote : twice < lowNote + highNote;
     setTag(high ? highTag : lowTag);
     beginGesture();
     trackLeftButton(*this, *context, point, [&](std::int32_t, Point where) {
-        const double share = fractionOf(where.h - start, travel);
-        if (std::isnan(share)) return;
-        const float end = static_cast<float>(std::clamp(share, 0.0, 1.0));
+        const std::int32_t note = noteAt(where);
+        // Only a move to another note is a change the listener hears of.
+        if (note < 0 || note == endNote(high ? getHigh() : getLow())) return;
+        const float end = static_cast<float>(static_cast<double>(note) / keyCount);
         if (high) {
             setHigh(end);
         } else {
             setLow(end);
         }
-        if (listener != nullptr) {
-            setDirty(true);
-            notifyListener(context);
-        }
+        notifyListener(context);
     });
     endGesture();
 }

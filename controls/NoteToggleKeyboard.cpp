@@ -1,5 +1,7 @@
 #include "controls/NoteToggleKeyboard.h"
 
+#include "host/Conversions.h"
+
 #include <algorithm>
 
 namespace quorvel {
@@ -20,7 +22,7 @@ void NoteToggleKeyboard::draw(PaintContext* context) {
 
 void NoteToggleKeyboard::setKeyState(float value, std::int32_t position) {
     if (position < 0 || position >= keyPositionCount()) return;
-    keyStates[position].store(value >= 0.5f ? 1 : 0, std::memory_order_relaxed);
+    keyStates[position].store(switchedOn(value) ? 1 : 0, std::memory_order_relaxed);
     setDirty(true);
 }
 

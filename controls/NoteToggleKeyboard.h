@@ -22,8 +22,8 @@ public:
     // Any button toggles the key under the pointer; no drag follows.
     void mouseDown(PaintContext* context, Point point) override;
 
-    // On from 0.5. Any thread (an editor's parameterChanged). Positions outside the keyboard are
-    // ignored.
+    // On above 0.5, as switchedOn reads a switch. Any thread (an editor's parameterChanged).
+    // Positions outside the keyboard are ignored.
     virtual void setKeyState(float value, std::int32_t position);
     // 1.0 or 0.0; 0.0 outside the keyboard.
     virtual float getKeyState(std::int32_t position) const;

@@ -55,7 +55,10 @@ void RangeFilterEditor::onValueChange(PaintContext* context, ValueWidget* contro
         else
             effect()->applyParameterAndNotify(control->getTag(), *limit);
     } else if (const std::optional<Change> change = ownChange(control)) {
-        effect()->applyParameterAndNotify(change->index, change->value);
+        // A control still showing an end the host has moved since may land on the value the
+        // plug-in already holds: that is no change to tell.
+        if (effect()->parameterValue(change->index) != change->value)
+            effect()->applyParameterAndNotify(change->index, change->value);
     } else {
         return;
     }

@@ -1,5 +1,6 @@
-// Range-safe conversions from floating point to integers. A float from a host, a program or an
-// editor may be anything (NaN, infinities, huge values); converting those directly is undefined.
+// Range-safe conversions from floating point to integers and switches. A float from a host, a
+// program or an editor may be anything (NaN, infinities, huge values); converting those directly
+// is undefined.
 #pragma once
 
 #include <cmath>
@@ -24,6 +25,12 @@ constexpr std::int32_t truncateToInt32(double value) {
 // The nearest whole number of a non-negative value, a half going up; out of range is limited.
 inline std::int32_t nearestWhole(double value) {
     return truncateInRange(std::floor(value + 0.5), 0, INT32_MAX, 0);
+}
+
+// Whether a parameter that switches something is on: above one half, so exactly 0.5 is off
+// (stored projects rely on that) and NaN is off. Every reading of such a switch goes through it.
+constexpr bool switchedOn(float value) {
+    return value > 0.5f;
 }
 
 } // namespace quorvel

@@ -5,12 +5,9 @@ namespace quorvel::lv2 {
 
 namespace {
 
-float toggleToEffect(float on) {
-    return on >= 0.5f ? 1.0f : 0.0f;
-}
-// As the scale is built: a pitch class is in it above one half.
+// A pitch class is in the scale by the effect's own reading of a switch, both ways.
 float toggleOf(float value) {
-    return value > 0.5f ? 1.0f : 0.0f;
+    return switchedOn(value) ? 1.0f : 0.0f;
 }
 
 // The four strategies at 0, 1/3, 2/3 and 1, each inside its quarter of the range.
@@ -40,7 +37,7 @@ constexpr ControlPort pitchClassPort(const char* symbol, const char* name, float
             .kind = ControlKind::toggle,
             .unit = nullptr,
             .scalePoints = {},
-            .toEffect = toggleToEffect,
+            .toEffect = toggleOf,
             .toUnit = toggleOf};
 }
 

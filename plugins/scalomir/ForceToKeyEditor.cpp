@@ -140,7 +140,10 @@ void ForceToKeyEditor::onValueChange(PaintContext* context, ValueWidget* control
     const std::int32_t tag = control->getTag();
     EffectBaseV2& owner = *effect();
     if (control == keys && tag >= 0 && tag < Effect::kPitchClassCount) {
-        owner.applyParameterAndNotify(tag, keys->getKeyState(tag));
+        // A key still showing a state the host has changed since may toggle to what the
+        // plug-in already holds: that is no change to tell.
+        const float state = keys->getKeyState(tag);
+        if (state != owner.parameterValue(tag)) owner.applyParameterAndNotify(tag, state);
     } else if (control == list) {
         const std::int32_t entry = list->getCurrent(nullptr, true);
         if (entry < 0) return;

@@ -95,7 +95,7 @@ std::int32_t ForceToKeyEffect::pitchClassOf(std::int32_t index) {
 
 void ForceToKeyEffect::valueToText(std::int32_t index, float value, char* text) {
     if (index < kPitchClassCount) {
-        copyText(text, value >= 0.5f ? "on" : "off", kNameCapacity);
+        copyText(text, switchedOn(value) ? "on" : "off", kNameCapacity);
         return;
     }
     if (index == kStrategyIndex) {
@@ -186,7 +186,7 @@ std::int16_t chooseNote(const ScaleIndex& scale, std::int32_t n, NoteChoiceStrat
 void ForceToKeyEffect::buildTable(NoteTable& table) const {
     bool pitchClassOn[kPitchClassCount];
     for (std::int32_t index = 0; index < kPitchClassCount; ++index)
-        pitchClassOn[pitchClassOf(index)] = workingValue(index) > 0.5f;
+        pitchClassOn[pitchClassOf(index)] = switchedOn(workingValue(index));
     ScaleIndex scale;
     for (std::int32_t note = 0; note < kNoteCount; ++note) {
         scale.below[note] = scale.count;

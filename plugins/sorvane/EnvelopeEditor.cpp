@@ -6,6 +6,7 @@
 #include "widgets/Picture.h"
 #include "widgets/WindowFrame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -87,6 +88,7 @@ bool EnvelopeEditor::build() {
     view->setDecay(plugin->parameterValue(EnvelopeEffect::kDecay));
     view->setSustain(plugin->parameterValue(EnvelopeEffect::kSustain));
     view->setRelease(plugin->parameterValue(EnvelopeEffect::kRelease));
+    viewValues = {view->getAttack(), view->getDecay(), view->getSustain(), view->getRelease()};
 
     const float scale = EnvelopeEffect::segmentMultiplierOf(segmentTime());
     attackReadout = addReadout(kAttackRect, secondsText, view->getAttack() * scale);
@@ -133,6 +135,8 @@ void EnvelopeEditor::showSegmentLengths(float time) {
 }
 
 void EnvelopeEditor::showParameter(std::int32_t index, float value) {
+    if (index >= EnvelopeEffect::kAttack && index <= EnvelopeEffect::kRelease)
+        viewValues[static_cast<std::size_t>(index)] = value;
     switch (index) {
     case EnvelopeEffect::kAttack:
         view->setAttack(value);
@@ -162,18 +166,25 @@ void EnvelopeEditor::send(std::int32_t index, float value) {
     if (plugin->parameterValue(index) != value) plugin->applyParameterAndNotify(index, value);
 }
 
+void EnvelopeEditor::sendViewValue(std::int32_t index, float value) {
+    float& shown = viewValues[static_cast<std::size_t>(index)];
+    if (value == shown || (std::isnan(value) && std::isnan(shown))) return;
+    shown = value;
+    send(index, value);
+}
+
 void EnvelopeEditor::onValueChange(PaintContext* context, ValueWidget* control) {
     if (control == nullptr || frame == nullptr || view == nullptr) return;
     if (control == view) {
         const float scale = EnvelopeEffect::segmentMultiplierOf(segmentTime());
         attackReadout->setValue(view->getAttack() * scale);
-        send(EnvelopeEffect::kAttack, view->getAttack());
+        sendViewValue(EnvelopeEffect::kAttack, view->getAttack());
         decayReadout->setValue(view->getDecay() * scale);
-        send(EnvelopeEffect::kDecay, view->getDecay());
+        sendViewValue(EnvelopeEffect::kDecay, view->getDecay());
         sustainReadout->setValue(view->getSustain());
-        send(EnvelopeEffect::kSustain, view->getSustain());
+        sendViewValue(EnvelopeEffect::kSustain, view->getSustain());
         releaseReadout->setValue(view->getRelease() * scale);
-        send(EnvelopeEffect::kRelease, view->getRelease());
+        sendViewValue(EnvelopeEffect::kRelease, view->getRelease());
         view->redrawIfDirty(context);
         return;
     }

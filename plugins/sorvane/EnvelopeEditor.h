@@ -8,6 +8,7 @@
 #include "widgets/Geometry.h"
 #include "widgets/PluginEditor.h"
 
+#include <array>
 #include <cstddef>
 
 namespace quorvel {
@@ -52,10 +53,15 @@ private:
     float segmentTime() const;
     // Sends a value to the plug-in (and the host) unless the plug-in already has it.
     void send(std::int32_t index, float value);
+    // Sends the view's value of a parameter if the view changed it since it was last shown or
+    // sent: a value the host changed that idle has not yet shown stays the host's.
+    void sendViewValue(std::int32_t index, float value);
 
     Picture* panel = nullptr;
     Picture* handle = nullptr;
     EnvelopeView* view = nullptr;
+    // The view's attack, decay, sustain and release as last shown in it or sent from it.
+    std::array<float, 4> viewValues{};
     FaderControl* segmentFader = nullptr;
     ValueDisplay* attackReadout = nullptr;
     ValueDisplay* decayReadout = nullptr;

@@ -1,26 +1,16 @@
 #include "plugins/sorvane/EnvelopeView.h"
 
 #include "controls/DragTracking.h"
-#include "host/Conversions.h"
 #include "widgets/MemoryPaintContext.h"
 #include "widgets/WindowFrame.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace quorvel {
 
 namespace {
-
-// A drag works in the editor's coordinates, where the view lies 9 pixels right of the frame's
-// edge and 50 below its top: with the view there, the first pass of a peak or decay drag moves
-// the corner by one pixel and the sustain follows the pointer exactly.
-constexpr std::int32_t kDragColumnOffset = 9;
-constexpr std::int32_t kDragRowOffset = 50;
-
-std::int32_t scaled(std::int32_t length, float value) {
-    return truncateToInt32(static_cast<double>(length) * value);
-}
 
 // The parameters a drag of each handle changes, as offsets from the view's tag; -1 ends a list.
 std::array<std::int32_t, 2> changedBy(EnvelopeHandle handle) {
@@ -39,10 +29,12 @@ std::array<std::int32_t, 2> changedBy(EnvelopeHandle handle) {
 
 } // namespace
 
+// A drag moves the values by the pointer's motion from where it grabbed the handle, so a press
+// that does not move changes nothing.
 struct EnvelopeView::DragStart {
     EnvelopeHandle handle;
-    std::int32_t columnReference;
-    std::int32_t sustainReference;
+    Point grabbed;
+    EnvelopeValues values;
 };
 
 EnvelopeView::EnvelopeView(const Rect& size, ValueListener* listener, std::int32_t tag,
@@ -93,39 +85,36 @@ void EnvelopeView::draw(PaintContext* context) {
 }
 
 EnvelopeValues EnvelopeView::dragged(const DragStart& start, Point where) const {
+    const double across = static_cast<double>(where.h) - start.grabbed.h;
+    const double up = static_cast<double>(start.grabbed.v) - where.v;
+    // A value moved by a share of a length, kept in the control's range. Unmoved, or along a
+    // length of 0 (a view too small to measure), it stays exactly as it was.
+    const auto moved = [this](float from, double by, double length) {
+        if (by == 0.0 || !(length > 0.0)) return from;
+        const double value = static_cast<double>(from) + by / length;
+        if (std::isnan(value)) return from;
+        return static_cast<float>(
+            std::clamp(value, static_cast<double>(getMin()), static_cast<double>(getMax())));
+    };
     const double segment = shape().segmentWidth;
     const double height = sizeRect.height();
+    const EnvelopeValues& from = start.values;
     EnvelopeValues next = values();
-    const double sustainFromPointer =
-        static_cast<double>(start.sustainReference - where.v + kDragRowOffset - sizeRect.top) /
-        height;
     switch (start.handle) {
     case EnvelopeHandle::peak:
-        next.attack = static_cast<float>((where.h - start.columnReference) / segment);
+        next.attack = moved(from.attack, across, segment);
         break;
     case EnvelopeHandle::decayEnd:
-        next.decay = static_cast<float>((where.h - start.columnReference) / segment);
-        next.sustain = static_cast<float>(sustainFromPointer);
+        next.decay = moved(from.decay, across, segment);
+        next.sustain = moved(from.sustain, up, height);
         break;
     case EnvelopeHandle::releaseStart:
-        next.release =
-            static_cast<float>((sizeRect.right + start.columnReference - where.h) / segment);
-        next.sustain = static_cast<float>(sustainFromPointer);
+        next.release = moved(from.release, -across, segment);
+        next.sustain = moved(from.sustain, up, height);
         break;
     case EnvelopeHandle::none:
         break;
     }
-    // A view of zero width or height divides by zero: keep the value rather than take a NaN.
-    const float low = getMin();
-    const float high = getMax();
-    const EnvelopeValues before = values();
-    auto limit = [&](float value, float previous) {
-        return value != value ? previous : std::clamp(value, low, high);
-    };
-    next.attack = limit(next.attack, before.attack);
-    next.decay = limit(next.decay, before.decay);
-    next.sustain = limit(next.sustain, before.sustain);
-    next.release = limit(next.release, before.release);
     return next;
 }
 
@@ -149,34 +138,21 @@ void EnvelopeView::mouseDown(PaintContext* context, Point point) {
     const EnvelopeHandle handle = envelopeHandleAt(corners, inView);
     if (handle == EnvelopeHandle::none) return;
 
-    const EnvelopeValues atPress = values();
-    DragStart start{handle, 0, corners.sustainHeight + point.v};
-    const std::int32_t segment = corners.segmentWidth;
-    switch (handle) {
-    case EnvelopeHandle::peak:
-        start.columnReference =
-            point.h - scaled(segment, atPress.attack) - sizeRect.left + kDragColumnOffset;
-        break;
-    case EnvelopeHandle::decayEnd:
-        start.columnReference =
-            point.h - scaled(segment, atPress.decay) - sizeRect.left + kDragColumnOffset;
-        break;
-    case EnvelopeHandle::releaseStart:
-        start.columnReference = scaled(segment, atPress.release) - sizeRect.right + point.h;
-        break;
-    case EnvelopeHandle::none:
-        break;
-    }
-
+    const DragStart start{handle, point, values()};
     bracket(handle, true);
     if (frame != nullptr) frame->setFocusWidget(this);
     trackLeftButton(*this, *context, point, [&](std::int32_t, Point where) {
         const EnvelopeValues next = dragged(start, where);
+        // The listener hears only of a pass that changed a value (NaN stays NaN unmoved).
+        const EnvelopeValues now = values();
+        const auto same = [](float a, float b) { return a == b || (a != a && b != b); };
+        if (same(next.attack, now.attack) && same(next.decay, now.decay) &&
+            same(next.sustain, now.sustain) && same(next.release, now.release))
+            return;
         setAttack(next.attack);
         setDecay(next.decay);
         setSustain(next.sustain);
         setRelease(next.release);
-        setDirty(true);
         notifyListener(context);
     });
     bracket(handle, false);

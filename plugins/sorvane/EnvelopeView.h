@@ -41,7 +41,8 @@ public:
 
     // Draws the area, the curve and the handles through an offscreen, so nothing flickers.
     void draw(PaintContext* context) override;
-    // Drags the handle under the press; the listener hears of every pass.
+    // Drags the handle under the press by the pointer's motion from there; the listener hears
+    // of each pass that changes a value.
     void mouseDown(PaintContext* context, Point point) override;
 
 private:

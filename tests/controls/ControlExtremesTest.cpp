@@ -70,7 +70,8 @@ protected:
 TEST_F(ControlExtremesPressTest, ControlsAsWideAsTheCoordinatesTakePressesInRange) {
     const Rect widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     const Rect corner{INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX};
-    for (const Rect& area : {widest, corner, Rect{50, 50, 10, 10}}) {
+    const Rect wideCorner{INT32_MAX - 1000, INT32_MAX - 1000, INT32_MAX, INT32_MAX};
+    for (const Rect& area : {widest, corner, wideCorner, Rect{50, 50, 10, 10}}) {
         for (std::int32_t style : {9, 17, 66, 34}) {
             BarSlider bar(area, &listener, 1, style, kBlack, kWhite);
             pressOnce(bar, {area.left + 5, area.top + 5});
@@ -81,8 +82,10 @@ TEST_F(ControlExtremesPressTest, ControlsAsWideAsTheCoordinatesTakePressesInRang
         range.setLow(1e30f);
         range.setHigh(-1e30f);
         pressOnce(range, {area.left + 5, area.top + 5});
+        // Keys too narrow to be drawn take no press: the end keeps the value it was given.
         const float end = range.getTag() == 1 ? range.getLow() : range.getHigh();
-        EXPECT_TRUE(end >= 0.0f && end <= 1.0f) << end;
+        EXPECT_TRUE((end >= 0.0f && end <= 1.0f) || end == (range.getTag() == 1 ? 1e30f : -1e30f))
+            << end;
         NoteToggleKeyboard toggles(area, &listener, nullptr, kWhite, kBlack, 11);
         pressOnce(toggles, {area.left + 1, area.top + 1});
     }

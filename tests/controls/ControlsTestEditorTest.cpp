@@ -74,7 +74,8 @@ TEST_F(ControlsTestEditorTest, ShowsEveryControlAndReportsWhatItsListenerHears) 
     soft::play(window(), {soft::press(bar.h, bar.v), soft::release()});
     const Point sharp = inside(controlstest::kFirstToggleKey, 20, 5);
     soft::play(window(), {soft::press(sharp.h, sharp.v), soft::release()});
-    const Point high = inside(controlstest::kRangeLow, 278, 50); // the right end: 276 / 276
+    // The last key of the two octaves, B: note 23 of 24.
+    const Point high = inside(controlstest::kRangeLow, 278, 50);
     soft::play(window(), {soft::press(high.h, high.v), soft::release()});
     const controlstest::ControlsTestReport seen = report();
     ASSERT_GE(seen.eventCount, 6);
@@ -93,7 +94,7 @@ TEST_F(ControlsTestEditorTest, ShowsEveryControlAndReportsWhatItsListenerHears) 
         });
     ASSERT_NE(sharpEvent, seen.events + seen.eventCount);
     EXPECT_EQ(sharpEvent->value, 1.0f);
-    EXPECT_EQ(plugin->parameterValue(controlstest::kRangeHigh), 1.0f);
+    EXPECT_EQ(plugin->parameterValue(controlstest::kRangeHigh), 23.0f / 24.0f);
     dispatch(15);
 }
 

@@ -67,6 +67,34 @@ TEST(KeyboardGeometryTest, NotesMapToWhiteKeysFirstThenBlackKeys) {
             << c.note << " of " << c.octaves;
 }
 
+TEST(KeyboardGeometryTest, KeyPositionsGiveTheirNotesBack) {
+    for (const std::int32_t octaves : {1, 10, 11}) {
+        const std::int32_t keys = noteKeyCount(octaves);
+        for (std::int32_t note = 0; note < keys; ++note)
+            EXPECT_EQ(keyPositionToNote(noteToKeyPosition(note, octaves), octaves), note)
+                << note << " of " << octaves;
+        EXPECT_EQ(keyPositionToNote(keys, octaves), -1);
+        EXPECT_EQ(keyPositionToNote(-1, octaves), -1);
+    }
+}
+
+// One octave of 140 x 60: black keys with their outlines over the white keys.
+TEST(KeyboardGeometryTest, AKeyIsFoundWhereItIsDrawn) {
+    const KeyGeometry keys = drawnKeys(1, 140, 60);
+    const struct {
+        Point point;
+        std::int32_t position;
+    } cases[] = {
+        {{14, 0}, 7},    {{27, 38}, 7}, {{28, 38}, 1}, {{20, 39}, 1},
+        {{19, 50}, 0},   {{0, 59}, 0},  {{139, 5}, 6}, {{114, 1}, 11},
+        {{140, 30}, -1}, {{0, -1}, -1}, {{0, 60}, -1}, {{-1, 50}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keyPositionAt(keys, c.point), c.position) << c.point.h << "," << c.point.v;
+    for (std::int32_t position = 0; position < 12; ++position)
+        EXPECT_EQ(keyPositionAt(keys, keyCentre(keys, position)), position) << position;
+}
+
 constexpr Colour kMarkedWhite{255, 0, 0, 0};
 constexpr Colour kMarkedBlack{0, 255, 0, 0};
 constexpr Rect kOctave{20, 20, 160, 80}; // 140 x 60
@@ -87,8 +115,8 @@ protected:
 TEST_F(KeyboardTest, KeysAreDrawnPlainOrMarkedWithTheirOutlines) {
     NoteToggleKeyboard* keyboard = addToggle();
     keyboard->setColours(kMarkedWhite, kMarkedBlack, kBlue);
-    keyboard->setKeyState(1.0f, 0); // C
-    keyboard->setKeyState(0.5f, 7); // C#
+    keyboard->setKeyState(1.0f, 0);  // C
+    keyboard->setKeyState(0.51f, 7); // C#: on above one half
     paintAll();
     const gui::Rgb white{255, 255, 255}, black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0},
         blue{0, 0, 255};
@@ -162,8 +190,8 @@ TEST_F(KeyboardTest, KeyStatesOutsideTheKeyboardAreIgnored) {
     keyboard->setDirty(false);
     keyboard->setKeyState(1.0f, 3);
     EXPECT_TRUE(keyboard->isDirty());
-    keyboard->setKeyState(0.49f, 3);
-    EXPECT_EQ(keyboard->getKeyState(3), 0.0f);
+    keyboard->setKeyState(0.5f, 3);
+    EXPECT_EQ(keyboard->getKeyState(3), 0.0f) << "exactly one half is off";
     for (std::int32_t position : {-1, 12, 131, 132, INT32_MAX}) {
         keyboard->setKeyState(1.0f, position);
         EXPECT_EQ(keyboard->getKeyState(position), 0.0f) << position;
@@ -260,48 +288,55 @@ TEST_F(KeyboardTest, TheRangeKeyboardMarksEveryNoteBetweenItsEnds) {
         EXPECT_EQ(one->isMarked(p), p == 1) << p;
 }
 
-TEST_F(KeyboardTest, ARangeDragMovesTheNearerEndUnderItsTag) {
+// Keys 15 pixels wide: the nearer end, by notes, moves onto the key under the pointer, and
+// only a new note is a change.
+TEST_F(KeyboardTest, ARangeDragMovesTheNearerEndOntoTheKeyUnderThePointer) {
     auto* keyboard =
         add(new NoteRangeKeyboard(kNarrowOctave, &listener, 31, 32, kMarkedWhite, kMarkedBlack, 1));
     listener.read = [&](ValueWidget& control) {
         return control.getTag() == 31 ? keyboard->getLow() : keyboard->getHigh();
     };
+    const Point e{20 + 37, 70}, f{20 + 52, 70}, fSharp{20 + 60, 30}, g{20 + 67, 70};
     const struct {
-        float low, high;
-        std::int32_t pressX, tag;
+        float low, high; // notes 3 and 9, or crossed
+        Point press;
+        std::int32_t tag, note;
     } cases[] = {
-        {0.2f, 0.6f, 62, 31}, // half-way between 42 and 82: the low end, on the left
-        {0.2f, 0.6f, 63, 32},
-        {0.6f, 0.2f, 61, 32}, // crossed: the high end lies on the left
-        {0.6f, 0.2f, 62, 31},
+        {0.25f, 0.75f, f, 31, 5},      {0.25f, 0.75f, g, 32, 7},
+        {0.25f, 0.75f, fSharp, 31, 6}, // half-way between the ends: the low one
+        {0.75f, 0.25f, g, 31, 7},      // crossed: the high end lies on the left
+        {0.75f, 0.25f, e, 32, 4},
     };
     for (const auto& c : cases) {
         keyboard->setLow(c.low);
         keyboard->setHigh(c.high);
         log.clear();
-        play({press(c.pressX, 50), release()});
-        EXPECT_TRUE(oneDrag(c.tag, 1)) << c.pressX;
-        EXPECT_FLOAT_EQ(log[1].value, (c.pressX - 22) / 100.0f) << c.pressX;
+        play({press(c.press.h, c.press.v), hold(), hold(), release()});
+        EXPECT_TRUE(oneDrag(c.tag, 1)) << c.note;
+        EXPECT_EQ(log.size(), 3u) << "one change for a held press";
+        EXPECT_EQ(log[1].value, c.note / 12.0f) << c.note;
     }
-    keyboard->setLow(0.2f);
-    keyboard->setHigh(0.6f);
+    keyboard->setLow(0.25f);
+    keyboard->setHigh(0.75f);
     log.clear();
-    play({press(90, 50), move(200, 50), move(0, 50), release()});
+    // From A#, past the right end (the last key shown, B) and the left one (C).
+    play({press(20 + 90, 30), move(200, 50), move(0, 50), release()});
     EXPECT_TRUE(oneDrag(32, 3));
-    EXPECT_EQ(changes(), (std::vector<float>{0.68f, 1.0f, 0.0f}));
-    EXPECT_EQ(keyboard->getLow(), 0.2f) << "the ends crossed; the low one stayed";
+    EXPECT_EQ(changes(), (std::vector<float>{10.0f / 12.0f, 11.0f / 12.0f, 0.0f}));
+    EXPECT_EQ(keyboard->getLow(), 0.25f) << "the ends crossed; the low one stayed";
     EXPECT_EQ(keyboard->getHigh(), 0.0f);
 }
 
 TEST_F(KeyboardTest, KeyboardsTooNarrowToMeasureKeepTheirValues) {
     auto* single =
         add(new SingleNoteKeyboard({20, 20, 24, 80}, &listener, 1, kMarkedWhite, kMarkedBlack, 1));
+    // Keys of no width: 3 / 7 pixels rounds to 0.
     auto* range = add(
-        new NoteRangeKeyboard({40, 20, 44, 80}, &listener, 2, 3, kMarkedWhite, kMarkedBlack, 1));
+        new NoteRangeKeyboard({40, 20, 43, 80}, &listener, 2, 3, kMarkedWhite, kMarkedBlack, 1));
     single->setValue(0.3f);
     single->setDirty(false);
     play({press(22, 50), move(20, 50), release()});
-    play({press(42, 50), move(40, 50), release()});
+    play({press(41, 50), move(40, 50), release()});
     EXPECT_EQ(single->getValue(), 0.3f);
     EXPECT_EQ(range->getLow(), 0.0f);
     EXPECT_EQ(range->getHigh(), 1.0f);

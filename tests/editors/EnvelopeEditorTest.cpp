@@ -7,6 +7,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/widgets/CycleTesting.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +53,14 @@ protected:
     // A pixel of the view, from its top-left corner.
     gui::Rgb viewPixel(std::int32_t x, std::int32_t y) {
         return pixels().rgb(kViewLeft + x, kViewTop + y);
+    }
+    // Where a handle's corner lies, in the editor's coordinates.
+    Point handlePoint(EnvelopeHandle handle) {
+        const EnvelopeShape shape = view().shape();
+        const Point corner = handle == EnvelopeHandle::peak       ? shape.peak
+                             : handle == EnvelopeHandle::decayEnd ? shape.decayEnd
+                                                                  : shape.releaseStart;
+        return {kViewLeft + corner.h, kViewTop + corner.v};
     }
     // The parameters the host heard of, in order, without values.
     std::vector<std::string> heardIndexes() const {
@@ -190,16 +200,15 @@ TEST_F(EnvelopeEditorTest, AChangeWhileClosedShowsAtTheNextOpen) {
 // and ends after the release, and the host never hears of a parameter left as it was.
 TEST_F(EnvelopeEditorTest, DragsBracketTheParametersTheyChange) {
     open();
-    // The peak, pulled left: its reference lies one pixel left of the view, so the first pass
-    // takes the value one pixel's worth up (held at 1 here) and the pointer then sets it.
+    // The peak, pulled half a segment left.
     play({soft::press(80, 50), soft::move(45, 50), soft::release()});
-    EXPECT_FLOAT_EQ(parameter(0), 36.0f / 70.0f);
-    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 0", "automate 0 0.514", "end 0"}));
+    EXPECT_FLOAT_EQ(parameter(0), 0.5f);
+    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 0", "automate 0 0.500", "end 0"}));
 
-    // The decay end, now 36 + 70 pixels into the view, pulled up above it: sustain is held at
-    // 1 and the decay, held at its most, is not sent again.
+    // The decay end, now 35 + 70 pixels into the view, pulled up above it: sustain is held at
+    // 1 and the decay, which the pointer did not move, is not sent.
     heard.clear();
-    play({soft::press(116, 120), soft::move(116, 0), soft::release()});
+    play({soft::press(115, 120), soft::move(115, 0), soft::release()});
     EXPECT_FLOAT_EQ(parameter(2), 1.0f);
     EXPECT_FLOAT_EQ(parameter(1), 1.0f);
     EXPECT_EQ(heardIndexes(),
@@ -216,7 +225,96 @@ TEST_F(EnvelopeEditorTest, DragsBracketTheParametersTheyChange) {
                                                         "automate 3", "end 3", "end 2"}));
     idle();
     EXPECT_EQ(readouts(),
-              (std::vector<std::string>{"2.571 s", "5.000 s", "0.750", "2.500 s", "5.000 s"}));
+              (std::vector<std::string>{"2.500 s", "5.000 s", "0.750", "2.500 s", "5.000 s"}));
+}
+
+// A press held on a handle without moving leaves every value exactly as it was and the host
+// hears no value, whatever the values; a drag then moves the values by the pointer's motion.
+TEST_F(EnvelopeEditorTest, AHandleHeldStillChangesNothingAndADragMovesByTheMotion) {
+    const float minus12dB = std::pow(10.0f, -12.0f / 20.0f);
+    const EnvelopeValues cases[] = {
+        {0.5f, 1.0f, 0.5f, 1.0f}, {1.0f, 1.0f, 0.125984f, 1.0f}, {0.3f, 0.7f, minus12dB, 0.4f},
+        {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f},      {0.0123f, 0.987f, 0.0079f, 0.5f},
+    };
+    open();
+    for (const EnvelopeValues& values : cases) {
+        const float set[] = {values.attack, values.decay, values.sustain, values.release};
+        for (std::int32_t i = 0; i < 4; ++i)
+            setParameter(i, set[i]);
+        idle();
+        for (const EnvelopeHandle handle :
+             {EnvelopeHandle::peak, EnvelopeHandle::decayEnd, EnvelopeHandle::releaseStart}) {
+            heard.clear();
+            const Point p = handlePoint(handle);
+            play(
+                {soft::press(p.h, p.v), soft::hold(), soft::hold(), soft::hold(), soft::release()});
+            EXPECT_EQ(automated(0).size() + automated(1).size() + automated(2).size() +
+                          automated(3).size(),
+                      0u)
+                << values.attack << " " << values.sustain << " handle " << int(handle);
+            EXPECT_FALSE(heard.empty()) << "the press is still a gesture";
+            for (std::int32_t i = 0; i < 4; ++i)
+                EXPECT_EQ(parameter(i), set[i]) << i << " handle " << int(handle);
+            EXPECT_EQ(view().values(), values);
+        }
+    }
+
+    // Each handle dragged by a known offset: a tenth of a segment (7 pixels) across and a tenth
+    // of the height (14 pixels) up, from attack 0.5, decay 0.5, sustain 0.125984, release 0.5.
+    const struct {
+        EnvelopeHandle handle;
+        Point by;
+        std::int32_t moved;
+        float value;
+    } drags[] = {
+        {EnvelopeHandle::peak, {7, 0}, 0, 0.6f},
+        {EnvelopeHandle::decayEnd, {7, 0}, 1, 0.6f},
+        {EnvelopeHandle::decayEnd, {0, -14}, 2, 0.225984f},
+        {EnvelopeHandle::releaseStart, {-7, 0}, 3, 0.6f},
+        {EnvelopeHandle::releaseStart, {0, -14}, 2, 0.225984f},
+    };
+    for (const auto& drag : drags) {
+        const float set[] = {0.5f, 0.5f, 0.125984f, 0.5f};
+        for (std::int32_t i = 0; i < 4; ++i)
+            setParameter(i, set[i]);
+        idle();
+        heard.clear();
+        const Point p = handlePoint(drag.handle);
+        play({soft::press(p.h, p.v), soft::hold(), soft::move(p.h + drag.by.h, p.v + drag.by.v),
+              soft::hold(), soft::hold(), soft::release()});
+        for (std::int32_t i = 0; i < 4; ++i) {
+            if (i == drag.moved) {
+                EXPECT_FLOAT_EQ(parameter(i), drag.value) << i;
+                EXPECT_EQ(automated(i), std::vector<float>{parameter(i)}) << i;
+                EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                                        [](const HostHeard& h) {
+                                            return h.what == HostHeard::What::automate;
+                                        }),
+                          1)
+                    << "one change, heard once";
+            } else {
+                EXPECT_EQ(parameter(i), set[i]) << i;
+                EXPECT_TRUE(automated(i).empty()) << i;
+            }
+        }
+    }
+}
+
+// The host's change that the editor's idle has not shown yet (a drag gives the idle work only
+// every so often) stays the host's: a drag of the peak sends the attack alone.
+TEST_F(EnvelopeEditorTest, ADragSendsOnlyTheValuesItMoves) {
+    open();
+    // The clock before the editor's next idle work: the drag's idle passes do none.
+    gui::soft::setTickCount(gui::soft::kStartTicks - 1000);
+    setParameter(2, 0.25f);
+    heard.clear();
+    play({soft::press(80, 50), soft::move(45, 50), soft::release()});
+    EXPECT_EQ(heardIndexes(), (std::vector<std::string>{"begin 0", "automate 0", "end 0"}));
+    EXPECT_FLOAT_EQ(parameter(0), 0.5f);
+    EXPECT_EQ(parameter(2), 0.25f);
+    idle();
+    EXPECT_EQ(view().getSustain(), 0.25f);
+    EXPECT_EQ(text(kSustainReadout), "0.250");
 }
 
 TEST_F(EnvelopeEditorTest, DraggingThePeakPastAQuarterHoldsAttackAtOne) {
@@ -234,7 +332,7 @@ TEST_F(EnvelopeEditorTest, APressOnTheDecayEndOverThePeakDragsTheDecayEnd) {
     ASSERT_EQ(view().shape().decayEnd, view().shape().peak);
     play({soft::press(80, 52), soft::move(115, 52), soft::release()});
     EXPECT_FLOAT_EQ(parameter(0), 1.0f);
-    EXPECT_FLOAT_EQ(parameter(1), 36.0f / 70.0f);
+    EXPECT_FLOAT_EQ(parameter(1), 0.5f);
     EXPECT_EQ(heardIndexes().front(), "begin 1");
 }
 

@@ -11,27 +11,13 @@
 #include "tests/editors/RangeEditorChecks.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <cmath>
+
 namespace quorvel::testing {
 namespace {
 
 using Editor = ForceToKeyEditor;
 using Effect = ForceToKeyEffect;
-
-// The middle of a key's own area (a white key's below the black keys), relative to the
-// keyboard.
-Point keyCentre(const KeyGeometry& keys, std::int32_t position) {
-    if (position < keys.whiteCount) {
-        const Rect key = whiteKeyRect(keys, position);
-        return {(key.left + key.right) / 2, (keys.blackHeight + key.bottom) / 2};
-    }
-    Point centre{};
-    forEachBlackKey(keys, [&](std::int32_t black, const Rect& key) {
-        if (black != position - keys.whiteCount) return false;
-        centre = {(key.left + key.right) / 2, key.bottom / 2};
-        return true;
-    });
-    return centre;
-}
 
 class ForceToKeyEditorTest : public EditorFixture<Effect, Editor> {
 protected:
@@ -206,6 +192,38 @@ TEST_F(ForceToKeyEditorTest, HostAutomationMovesTheControlsAtTheNextIdle) {
     for (std::int32_t index = 0; index < 12; ++index)
         EXPECT_EQ(editor().keyboard()->getKeyState(index) >= 0.5f, parameter(index) >= 0.5f);
     EXPECT_EQ(fieldText(), std::to_string(plugin->transposeSteps()));
+}
+
+// At one half and the floats either side of it, each key is drawn marked exactly when the
+// effect keeps its pitch class in the scale, and the host's text agrees.
+TEST_F(ForceToKeyEditorTest, AKeyIsDrawnOnExactlyWhenItsPitchClassIsInTheScale) {
+    open();
+    for (const float value : {std::nextafter(0.5f, 0.0f), 0.5f, std::nextafter(0.5f, 1.0f)}) {
+        for (std::int32_t index = 0; index < Effect::kPitchClassCount; ++index)
+            setParameter(index, value);
+        idle();
+        const bool inScale = value > 0.5f;
+        EXPECT_EQ(markedKeys(), inScale ? "xxxxxxxxxxxx" : "............") << value;
+        for (std::int32_t index = 0; index < Effect::kPitchClassCount; ++index) {
+            EXPECT_EQ(plugin->inScale(60 + Effect::pitchClassOf(index)), inScale) << value;
+            EXPECT_EQ(parameterText(index), inScale ? "on" : "off") << value;
+        }
+    }
+}
+
+// A key clicked before idle shows the host's change of its pitch class toggles to what the
+// plug-in already holds: the host hears no repeat of its own value, and the key then shows it.
+TEST_F(ForceToKeyEditorTest, AKeyBehindTheHostsChangeSendsNoRepeat) {
+    open();
+    for (const float value : {1.0f, 0.0f}) {
+        setParameter(9, value);
+        heard.clear();
+        click(keyToPress(9));
+        EXPECT_TRUE(heard.empty()) << value;
+        EXPECT_EQ(parameter(9), value);
+        idle();
+        EXPECT_EQ(markedKeys(), value > 0.5f ? "xxxxxxx..x.." : "xxxxxxx.....");
+    }
 }
 
 TEST_F(ForceToKeyEditorTest, AThousandOpenAndCloseCyclesLeakNothing) {

@@ -25,20 +25,8 @@ protected:
         const Rect board = Editor::kKeyboardRect;
         const KeyGeometry keys = drawnKeys(Editor::kOctaves, board.width(), board.height());
         const std::int32_t position = noteToKeyPosition(note, Editor::kOctaves);
-        gui::Rgb shown{};
-        bool white = position < keys.whiteCount;
-        if (white) {
-            const Rect key = whiteKeyRect(keys, position);
-            shown = pixels().rgb(board.left + (key.left + key.right) / 2,
-                                 board.top + (keys.blackHeight + key.bottom) / 2);
-        } else {
-            forEachBlackKey(keys, [&](std::int32_t black, const Rect& key) {
-                if (black != position - keys.whiteCount) return false;
-                shown = pixels().rgb(board.left + (key.left + key.right) / 2,
-                                     board.top + key.bottom / 2);
-                return true;
-            });
-        }
+        const bool white = position < keys.whiteCount;
+        const gui::Rgb shown = at(keyPoint(note));
         const gui::Rgb marked = toRgb(white ? kRangeLightColour : kRangeDarkColour);
         const gui::Rgb plain = toRgb(white ? kWhite : kBlack);
         EXPECT_TRUE(shown == marked || shown == plain) << "note " << note;
@@ -69,13 +57,27 @@ protected:
         const Rect field = limits().field(limit)->size();
         type({field.left + 5, field.top + 5}, text);
     }
-    // The keyboard's x for a share of its travel (two pixels inside each end).
+    // Opened with the limits typed, before anything the host hears from here on.
+    void openWithLimits(const char* left, const char* right) {
+        open();
+        typeLimit(LimitPair::kLeft, left);
+        typeLimit(LimitPair::kRight, right);
+        idle();
+        heard.clear();
+    }
+    // The keyboard's x some pixels inside its left end.
     static std::int32_t keyboardX(std::int32_t pixels) {
         return Editor::kKeyboardRect.left + 2 + pixels;
     }
-    static float keyboardShare(std::int32_t pixels) {
-        return static_cast<float>(pixels / (Editor::kKeyboardRect.width() - 4.0));
+    // The middle of a note's key as drawn, in the editor's coordinates.
+    static Point keyPoint(std::int32_t note) {
+        const Rect board = Editor::kKeyboardRect;
+        const Point centre = keyCentre(drawnKeys(Editor::kOctaves, board.width(), board.height()),
+                                       noteToKeyPosition(note, Editor::kOctaves));
+        return {board.left + centre.h, board.top + centre.v};
     }
+    // The value of a limit set to a note.
+    static float noteValue(std::int32_t note) { return static_cast<float>(note / 127.0); }
 };
 
 TEST_F(NoteRangeFilterEditorTest, OpensWithEveryKeyMarked) {
@@ -108,16 +110,10 @@ TEST_F(NoteRangeFilterEditorTest, TypedLimitsMarkTheNotesThatPassInEitherOrder) 
 }
 
 TEST_F(NoteRangeFilterEditorTest, ADragOnTheKeyboardMovesTheNearerEndEvenPastTheOther) {
-    open();
-    typeLimit(LimitPair::kLeft, "60");
-    typeLimit(LimitPair::kRight, "72");
-    idle();
-    heard.clear();
-    // Pressed right of the middle between the ends: the high end follows to note 90 or so.
-    const std::int32_t y = Editor::kKeyboardRect.top + 25;
-    const std::int32_t highEnd = 315; // of 446 pixels: 0.706, note 90
-    drag({keyboardX(250), y}, {keyboardX(highEnd), y});
-    const float high = keyboardShare(highEnd);
+    openWithLimits("60", "72");
+    // Pressed on a key nearer the high end: the high end follows to note 90.
+    drag(keyPoint(70), keyPoint(90));
+    const float high = noteValue(90);
     EXPECT_EQ(parameter(LimitPair::kRight), high);
     EXPECT_EQ(automated(LimitPair::kRight).back(), high);
     std::vector<std::string> calls = takeHeard();
@@ -125,17 +121,14 @@ TEST_F(NoteRangeFilterEditorTest, ADragOnTheKeyboardMovesTheNearerEndEvenPastThe
     EXPECT_EQ(calls.front(), "begin 1");
     EXPECT_EQ(calls.back(), "end 1");
     idle();
-    const std::int32_t highNote = nearestWhole(127.0 * high);
-    EXPECT_EQ(highNote, 90);
     expectLimitsShown("60", steps(60), "90", high);
     EXPECT_EQ(markedNotes(), "60-90");
     EXPECT_EQ(passingNotes(), "60-90");
 
-    // Pressed left of the middle: the low end, dragged past the high one; the range is the
+    // Pressed nearer the low end: the low end, dragged past the high one; the range is the
     // notes between them all the same.
-    const std::int32_t lowEnd = 400; // 0.897, note 114
-    drag({keyboardX(150), y}, {keyboardX(lowEnd), y});
-    const float low = keyboardShare(lowEnd);
+    drag(keyPoint(62), keyPoint(114));
+    const float low = noteValue(114);
     EXPECT_EQ(parameter(LimitPair::kLeft), low);
     EXPECT_EQ(automated(LimitPair::kLeft).back(), low);
     calls = takeHeard();
@@ -143,12 +136,77 @@ TEST_F(NoteRangeFilterEditorTest, ADragOnTheKeyboardMovesTheNearerEndEvenPastThe
     EXPECT_EQ(calls.front(), "begin 0");
     EXPECT_EQ(calls.back(), "end 0");
     idle();
-    EXPECT_EQ(nearestWhole(127.0 * low), 114);
     expectLimitsShown("114", low, "90", high);
     EXPECT_EQ(markedNotes(), "90-114");
     EXPECT_EQ(passingNotes(), "90-114");
     expectBarDrawn(LimitPair::kLeft);
     expectBarDrawn(LimitPair::kRight);
+}
+
+// The middle of every key as drawn sets that key's note, pressed or dragged onto: the nearer
+// end lands on it, and the effect then lets that note through at the end.
+TEST_F(NoteRangeFilterEditorTest, EveryKeySetsItsOwnNoteByPressAndByDrag) {
+    open();
+    const auto noteOf = [](float value) { return nearestWhole(127.0 * value); };
+    const auto widest = [&] {
+        setParameter(LimitPair::kLeft, 0.0f);
+        setParameter(LimitPair::kRight, 1.0f);
+        idle();
+    };
+    for (std::int32_t note = 0; note < kKeys; ++note) {
+        widest();
+        click(keyPoint(note));
+        const std::int32_t low = noteOf(parameter(LimitPair::kLeft));
+        const std::int32_t high = noteOf(parameter(LimitPair::kRight));
+        EXPECT_TRUE((low == note && high == 127) || (low == 0 && high == note))
+            << "pressed " << note << ": " << low << " to " << high;
+
+        widest();
+        drag(keyPoint(kKeys - 1), keyPoint(note));
+        EXPECT_EQ(noteOf(parameter(LimitPair::kRight)), note) << "dragged the high end";
+        drag(keyPoint(0), keyPoint(note));
+        EXPECT_EQ(noteOf(parameter(LimitPair::kLeft)), note) << "dragged the low end";
+        EXPECT_TRUE(plugin->notePasses(note));
+        EXPECT_FALSE(plugin->notePasses(note + 1));
+    }
+}
+
+// Holding the button still tells the host nothing more than the one change the press made,
+// and a drag tells it once per key it moves onto; the gesture stays bracketed.
+TEST_F(NoteRangeFilterEditorTest, APressHeldOrDraggedTellsTheHostOnlyOfNewNotes) {
+    openWithLimits("60", "72");
+    const Point key = keyPoint(90);
+    std::vector<soft::Step> held{soft::press(key.h, key.v)};
+    held.insert(held.end(), 50, soft::hold());
+    held.push_back(soft::release());
+    play(held);
+    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 1", "automate 1 0.709", "end 1"}));
+    heard.clear();
+    play(held);
+    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 1", "end 1"}))
+        << "the end already lies on the key";
+
+    heard.clear();
+    const Point next = keyPoint(91);
+    const Point third = keyPoint(93);
+    play({soft::press(key.h, key.v), soft::hold(), soft::move(next.h, next.v), soft::hold(),
+          soft::move(next.h + 1, next.v + 1), soft::hold(), soft::move(third.h, third.v),
+          soft::hold(), soft::hold(), soft::release()});
+    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 1", "automate 1 0.717",
+                                                         "automate 1 0.732", "end 1"}));
+}
+
+// The host moved the high end onto note 90 and the keyboard does not show it yet: pressing
+// that key lands where the plug-in already is, so the host hears no repeat of its value.
+TEST_F(NoteRangeFilterEditorTest, APressOnTheEndTheHostJustSetSendsNoRepeat) {
+    openWithLimits("60", "72");
+    setParameter(LimitPair::kRight, noteValue(90));
+    const Point key = keyPoint(90);
+    play({soft::press(key.h, key.v), soft::hold(), soft::release()});
+    EXPECT_EQ(heardSequence(), (std::vector<std::string>{"begin 1", "end 1"}));
+    EXPECT_EQ(parameter(LimitPair::kRight), noteValue(90));
+    idle();
+    EXPECT_EQ(markedNotes(), "60-90");
 }
 
 TEST_F(NoteRangeFilterEditorTest, HostAutomationMovesTheControlsAtTheNextIdle) {

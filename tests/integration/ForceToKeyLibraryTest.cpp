@@ -101,7 +101,7 @@ TEST_F(ForceToKeyLibraryTest, ParametersShowTitlesAndUnits) {
 
 TEST_F(ForceToKeyLibraryTest, ParametersShowTheirValuesAsText) {
     expectDisplays(plugin(), {{0, 1.0f, "on"},
-                              {0, 0.5f, "on"},
+                              {0, 0.5f, "off"},
                               {7, 0.49f, "off"},
                               {11, 0.0f, "off"},
                               {kStrategy, 0.0f, "None"},
@@ -300,10 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 kDropped},
                       ForceCase{"too few scale notes above", kOnlyC, kNearest, 3, 100, kDropped}));
 
-TEST_F(ForceToKeyLibraryTest, APitchClassAtOneHalfShowsOnButIsNotInTheScale) {
+TEST_F(ForceToKeyLibraryTest, APitchClassAtOneHalfIsOffInItsTextAndTheScale) {
     plugin().setParameter(kIndexOfPitchClass[0], 0.5f);
     plugin().setParameter(kStrategy, kUp);
-    EXPECT_EQ(plugin().readText(7, kIndexOfPitchClass[0]).text, "on");
+    EXPECT_EQ(plugin().readText(7, kIndexOfPitchClass[0]).text, "off");
     EXPECT_EQ(statusAndData(play({noteOn(60)})), (std::vector<StatusAndData>{{0x90, 62}}));
 }
 

@@ -116,6 +116,21 @@ TEST_P(ConversionTest, ContinuousControlsSpanTheEffectsRange) {
     }
 }
 
+// A pitch class at one half and at the floats either side of it: the port reads it, and a port
+// value reaches the effect, as on exactly when the effect's own text says so (above one half).
+TEST(ScalomirConversionTest, APitchClassIsOnAboveOneHalfInEveryReading) {
+    integration::LoadedPlugin vst;
+    ASSERT_TRUE(vst.load("scalomir"));
+    const lv2::ControlPort& c = lv2::scalomirDescription().controls[0];
+    for (const float value : {std::nextafter(0.5f, 0.0f), 0.5f, std::nextafter(0.5f, 1.0f)}) {
+        vst.instance.setParameter(0, value);
+        const bool on = vst.instance.readText(7, 0).text == "on";
+        EXPECT_EQ(on, value > 0.5f) << value;
+        EXPECT_EQ(c.toUnit(value), on ? 1.0f : 0.0f) << value;
+        EXPECT_EQ(c.toEffect(value), on ? 1.0f : 0.0f) << value;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPlugins, ConversionTest, ::testing::ValuesIn(lv2::allDescriptions()),
                          [](const auto& info) { return std::string(info.param->label); });
 

@@ -9,7 +9,11 @@
 #include "plugins/marquil/ChanneliserEffect.h"
 #include "plugins/scalomir/ForceToKeyEditor.h"
 #include "plugins/scalomir/ForceToKeyEffect.h"
+#include "plugins/sorvane/EnvelopeEditor.h"
+#include "plugins/sorvane/EnvelopeEffect.h"
+#include "plugins/sorvane/EnvelopeView.h"
 #include "tests/controls/BarPixels.h"
+#include "widgets/WindowFrame.h"
 
 #include "controls/BarSlider.h"
 
@@ -39,6 +43,13 @@ struct Heard {
     std::vector<std::pair<int, int>> sizes;
 };
 
+void recordWrite(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
+                 std::uint32_t format, const void* buffer) {
+    ASSERT_EQ(size, sizeof(float));
+    ASSERT_EQ(format, 0u);
+    static_cast<Heard*>(controller)->writes.emplace_back(port, *static_cast<const float*>(buffer));
+}
+
 class Lv2UiTest : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kTranspose = 13;
@@ -53,7 +64,7 @@ protected:
         if (features.empty()) features = {&parentFeature, &resizeFeature, &touchFeature};
         features.push_back(nullptr);
         handle = binding.descriptor.instantiate(&binding.descriptor, "urn:quorvel:scalomir", "/",
-                                                write, &heard, &widget, features.data());
+                                                recordWrite, &heard, &widget, features.data());
         return handle;
     }
     void send(std::uint32_t port, float value, std::uint32_t format = 0,
@@ -65,14 +76,6 @@ protected:
     }
     std::uint32_t input(std::uint32_t index) const { return layout.firstControlInput + index; }
     std::uint32_t output(std::uint32_t index) const { return layout.firstControlOutput + index; }
-
-    static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
-                      std::uint32_t format, const void* buffer) {
-        ASSERT_EQ(size, sizeof(float));
-        ASSERT_EQ(format, 0u);
-        static_cast<Heard*>(controller)
-            ->writes.emplace_back(port, *static_cast<const float*>(buffer));
-    }
 
     const lv2::PluginDescription& description = lv2::scalomirDescription();
     const lv2::PortLayout layout = lv2::portLayout(description);
@@ -367,6 +370,51 @@ TEST_F(MarquilUiTest, ArrowKeysStepTheStoredChannel) {
         EXPECT_TRUE(showsStored(channel)) << "channel " << channel;
     }
     EXPECT_EQ(writes, (std::vector<float>{4.0f, 5.0f, 6.0f, 5.0f}));
+}
+
+using Sorvane = EffectWithEditor<EnvelopeEffect, EnvelopeEditor>;
+Sorvane* madeSorvane = nullptr;
+
+EffectBase* makeSorvane(HostCallback host) {
+    madeSorvane = new (std::nothrow) Sorvane(host);
+    return madeSorvane;
+}
+
+// Sorvane's UI after the host set the sustain to -12 dB: a press held still on each handle
+// writes no port, so the host keeps the -12 dB it set.
+TEST(Lv2SorvaneUiTest, AHandleHeldStillWritesNothing) {
+    const lv2::PluginDescription& description = lv2::sorvaneDescription();
+    lv2::UiDescriptorBinding binding{};
+    lv2::bindUiDescriptor(description, makeSorvane, binding);
+    Heard heard;
+    int parentWindow = 0;
+    LV2_Feature parentFeature{LV2_UI__parent, &parentWindow};
+    const LV2_Feature* features[] = {&parentFeature, nullptr};
+    LV2UI_Widget widget = nullptr;
+    LV2UI_Handle handle = binding.descriptor.instantiate(
+        &binding.descriptor, "urn:quorvel:sorvane", "/", recordWrite, &heard, &widget, features);
+    ASSERT_NE(handle, nullptr);
+    const float sustain = -12.0f;
+    binding.descriptor.port_event(handle, lv2::portLayout(description).firstControlInput + 2,
+                                  sizeof sustain, 0, &sustain);
+    ASSERT_FLOAT_EQ(madeSorvane->parameterValue(2), std::pow(10.0f, sustain / 20.0f));
+    const auto* idle = static_cast<const LV2UI_Idle_Interface*>(
+        binding.descriptor.extension_data(LV2_UI__idleInterface));
+    ASSERT_NE(idle, nullptr);
+    ASSERT_EQ(idle->idle(handle), 0);
+    const auto& editor = *static_cast<EnvelopeEditor*>(madeSorvane->editorObject());
+    const auto& view = *static_cast<EnvelopeView*>(editor.getFrame()->widgetAt(1));
+    Rect area;
+    view.getSizeRect(area);
+    const EnvelopeShape shape = view.shape();
+    for (const Point corner : {shape.peak, shape.decayEnd, shape.releaseStart}) {
+        const Point at{area.left + corner.h, area.top + corner.v};
+        ASSERT_TRUE(gui::soft::play(static_cast<gui::Window>(widget),
+                                    {gui::soft::press(at.h, at.v), gui::soft::hold(),
+                                     gui::soft::hold(), gui::soft::release()}));
+    }
+    EXPECT_EQ(heard.writes, (std::vector<std::pair<std::uint32_t, float>>{}));
+    binding.descriptor.cleanup(handle);
 }
 
 } // namespace

@@ -89,15 +89,14 @@ TEST_F(EnvelopeWine, RealDragsBracketTheParametersTheirHandlesChange) {
     HWND window = openAndPaint();
     ASSERT_NE(window, nullptr);
     plugin.heard.clear();
-    // The peak, from 70 pixels into the view to 35: attack 36/70 (its reference lies a pixel
-    // left of the view).
-    EXPECT_EQ(drag(window, {80, 51}, {45, 51}, 36.0f / 70.0f), "");
+    // The peak, from 70 pixels into the view to 35: attack 0.5.
+    EXPECT_EQ(drag(window, {80, 51}, {45, 51}, 0.5f), "");
     EXPECT_TRUE(pumpUntil([&] { return plugin.editsEnded == 1; }));
     EXPECT_EQ(heardOnce(), (std::vector<std::string>{"begin 0", "automate 0", "end 0"}));
 
-    // The decay end, now at 36 + 70 pixels, pulled up 35 pixels: sustain 0.75, decay kept.
+    // The decay end, now at 35 + 70 pixels, pulled up 35 pixels: sustain 0.75, decay kept.
     plugin.heard.clear();
-    EXPECT_EQ(drag(window, {116, 120}, {116, 85}, 0.75f), "");
+    EXPECT_EQ(drag(window, {115, 120}, {115, 85}, 0.75f), "");
     EXPECT_TRUE(pumpUntil([&] { return plugin.editsEnded == 3; }));
     EXPECT_EQ(heardOnce(),
               (std::vector<std::string>{"begin 1", "begin 2", "automate 2", "end 1", "end 2"}));

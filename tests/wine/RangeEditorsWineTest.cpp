@@ -185,16 +185,17 @@ TEST_F(RangeEditorsWine, ValdrinsKeyboardEndsCrossUnderARealDrag) {
     openIn(valdrin, 470, 100);
     valdrin.setParameter(0, 100 / 127.0f);
     valdrin.dispatch(19);
-    // The press at the right end takes the high end, dragged past the low one to about note 38.
+    // The press right of the last key takes the high end, dragged past the low one onto the
+    // key of note 38.
     const Rect board{10, 60, 460, 90};
-    const std::int32_t to = board.left + 2 + 134; // 134 / 446 of 127: 38.2
-    const float high = static_cast<float>(134.0 / (board.width() - 4));
+    const KeyGeometry keys = drawnKeys(11, board.width(), board.height());
+    const std::int32_t to = board.left + keyCentre(keys, noteToKeyPosition(38, 11)).h;
+    const float high = static_cast<float>(38 / 127.0);
     dragBracketed(valdrin, 1, board.top + 25, board.right - 3, to,
                   [&] { return valdrin.parameter(1) == high; });
     valdrin.dispatch(19);
     // Marked keys are light (white) between the ends, whichever way round: C of notes 36, 48,
     // 60, 72, 84, 96 and 108 (white key 21 and every seventh after it).
-    const KeyGeometry keys = drawnKeys(11, board.width(), board.height());
     const scene::Pixels shown = pixels();
     for (std::int32_t octave = 3; octave <= 9; ++octave) {
         const Rect key = whiteKeyRect(keys, 7 * octave);
