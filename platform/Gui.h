@@ -179,7 +179,8 @@ Pos windowScreenOrigin(Window window);
 // window id; Windows: its HWND; in memory: the window itself), for a host that embeds the
 // editor and wants its window; null when there is none.
 void* newestChildHandle(void* parent);
-// Registers the window as a drop target for files and text, or revokes that.
+// Registers the window as a drop target for files and text, or revokes that. A window's
+// registration also goes with the window: disabling it afterwards does nothing.
 bool enableDrop(Window window);
 void disableDrop(Window window);
 // Paints at most one window of this thread whose paint is pending.

@@ -165,6 +165,8 @@ void WindowFrame::destroyed() {
     // drawn from now on. The handle is still given back to destroyWindow at destruction.
     open = false;
     parent = nullptr;
+    // The registration went with the window.
+    dropRegistered = false;
 }
 
 bool WindowFrame::dropped(const char* const* names, std::int32_t count, std::int32_t kind,

@@ -188,18 +188,29 @@ private:
 
 } // namespace
 
+// Marks a window we registered, so that its registration is revoked once, while it lives,
+// whichever of the window's destruction and the editor's close comes first.
+constexpr const char* kRegisteredProperty = "QuorvelDropRegistered";
+
 void win32::revokeDrop(HWND window) {
-    RevokeDragDrop(window);
+    if (window == nullptr || !IsWindow(window)) return;
+    if (RemovePropA(window, kRegisteredProperty) != nullptr) RevokeDragDrop(window);
 }
 
 bool enableDrop(Window window) {
     if (window == nullptr) return false;
-    auto* target = new (std::nothrow) DropTarget(win32::toWindowHandle(window));
+    HWND handle = win32::toWindowHandle(window);
+    auto* target = new (std::nothrow) DropTarget(handle);
     if (target == nullptr) return false;
-    const HRESULT result = RegisterDragDrop(win32::toWindowHandle(window), target);
+    const HRESULT result = RegisterDragDrop(handle, target);
     // The registration holds its own reference.
     target->Release();
-    return SUCCEEDED(result);
+    if (FAILED(result)) return false;
+    if (!SetPropA(handle, kRegisteredProperty, handle)) {
+        RevokeDragDrop(handle);
+        return false;
+    }
+    return true;
 }
 
 void disableDrop(Window window) {

@@ -34,6 +34,7 @@ POINT screenOriginOf(HWND window);
 
 // The drop registration of a window goes when the window goes, even when the host destroys it
 // before the editor closes: a registration left behind keeps its target and shared memory.
+// Revokes only what enableDrop registered, once, and only while the window exists.
 void revokeDrop(HWND window);
 
 // WM_MEASUREITEM and WM_DRAWITEM of an owner-drawn popup menu item: true, with result set, when

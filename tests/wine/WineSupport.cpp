@@ -276,4 +276,45 @@ std::string playWhilePumping(const std::function<void(Steps&)>& gesture,
     return steps.failure;
 }
 
+ImportHook::ImportHook(HMODULE module, const char* library, const char* function,
+                       FARPROC replacement)
+    : module(module), replacement(replacement) {
+    HMODULE exporter = GetModuleHandleA(library);
+    if (module == nullptr || exporter == nullptr) return;
+    real = GetProcAddress(exporter, function);
+    if (real != nullptr) slots = replaceSlots(real, replacement);
+}
+
+ImportHook::~ImportHook() {
+    if (slots > 0) replaceSlots(replacement, real);
+}
+
+// The slots are found by what they hold, not by name: a bound or name-less import table still
+// holds the address the loader resolved.
+int ImportHook::replaceSlots(FARPROC from, FARPROC to) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return 0;
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) return 0;
+    int replaced = 0;
+    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         entry->Name != 0; ++entry) {
+        for (auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+             slot->u1.Function != 0; ++slot) {
+            if (slot->u1.Function != reinterpret_cast<ULONG_PTR>(from)) continue;
+            DWORD protection = 0;
+            if (!VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE,
+                                &protection))
+                continue;
+            slot->u1.Function = reinterpret_cast<ULONG_PTR>(to);
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, protection, &protection);
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
 } // namespace quorvel::wine

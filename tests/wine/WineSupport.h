@@ -92,4 +92,29 @@ public:
 std::string playWhilePumping(const std::function<void(Steps&)>& gesture,
                              const std::string& releaseAll);
 
+// Puts a function of the test in place of one a loaded library imports, so a test sees each
+// call the library makes to the system (and can still pass it on) without the library knowing.
+class ImportHook {
+public:
+    // Points every import slot of module that holds library's function at replacement.
+    ImportHook(HMODULE module, const char* library, const char* function, FARPROC replacement);
+    // Puts the original back.
+    ~ImportHook();
+    ImportHook(const ImportHook&) = delete;
+    ImportHook& operator=(const ImportHook&) = delete;
+
+    // Whether at least one slot was replaced.
+    bool installed() const { return slots > 0; }
+    // The function the slots held: what the replacement calls to pass the call on.
+    FARPROC original() const { return real; }
+
+private:
+    int replaceSlots(FARPROC from, FARPROC to);
+
+    HMODULE module;
+    FARPROC real = nullptr;
+    FARPROC replacement;
+    int slots = 0;
+};
+
 } // namespace quorvel::wine

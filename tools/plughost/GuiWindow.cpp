@@ -1,20 +1,16 @@
 #include "tools/plughost/GuiWindow.h"
 
+#include "platform/Gui.h"
 #include "platform/Process.h"
 #include "tools/testhost/PluginLibrary.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <poll.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvel::plughost {
@@ -70,28 +66,24 @@ struct Shown {
     std::string name;
     testhost::PluginLibrary library;
     EffectRecord* record = nullptr;
-    ::Window window = 0;
-    bool ownWindow = false;
+    // Our own frame, or none when the editor opens in a window given on the command line.
+    gui::Frame frame = nullptr;
+    void* window = nullptr;
     bool editorOpen = false;
 
     IntPtr dispatch(std::int32_t opcode, IntPtr value = 0, void* pointer = nullptr) {
         return record->dispatchEntry(record, opcode, 0, value, pointer, 0.0f);
     }
-    void* parent() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window)); }
 };
 
 class GuiSession {
 public:
-    // Without a display only editors in a given window are opened (where they fail to open).
-    explicit GuiSession(Display* display) : display(display) {
-        if (display != nullptr) deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    }
+    GuiSession() = default;
     GuiSession(const GuiSession&) = delete;
     GuiSession& operator=(const GuiSession&) = delete;
     ~GuiSession() {
         for (auto& shown : plugins)
             end(*shown);
-        if (display != nullptr) XCloseDisplay(display);
     }
 
     std::string load(const std::string& path, std::size_t number, const Options& options) {
@@ -115,18 +107,22 @@ public:
         if (added.dispatch(13, 0, &size) != 1 || size == nullptr)
             return added.name + " reports no editor size";
         if (options.parentWindow != 0) {
-            added.window = static_cast<::Window>(options.parentWindow);
-        } else if (display != nullptr) {
-            makeWindow(added, *size, number);
-        } else {
-            return "cannot open the X display";
+            added.window =
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(options.parentWindow));
+            return {};
         }
+        const std::string title =
+            "plughost: " + added.name + (number > 0 ? " #" + std::to_string(number + 1) : "");
+        added.frame = gui::createFrame(title.c_str(), std::max<int>(size->right, 1),
+                                       std::max<int>(size->bottom, 1));
+        if (added.frame == nullptr) return "cannot open a window on the X display";
+        added.window = gui::frameParent(added.frame);
         return {};
     }
 
     bool cycle(Shown& shown, int cycles) {
         for (int done = 1; done <= cycles; ++done) {
-            if (shown.dispatch(14, 0, shown.parent()) != 1) return false;
+            if (shown.dispatch(14, 0, shown.window) != 1) return false;
             shown.dispatch(19);
             shown.dispatch(15);
             if (done == kSettledCycles || done == cycles)
@@ -137,7 +133,7 @@ public:
     }
 
     bool openEditor(Shown& shown) {
-        const IntPtr answer = shown.dispatch(14, 0, shown.parent());
+        const IntPtr answer = shown.dispatch(14, 0, shown.window);
         report(shown.record, "open", static_cast<std::int32_t>(answer), "");
         shown.editorOpen = answer == 1;
         return shown.editorOpen;
@@ -146,95 +142,47 @@ public:
     void run() {
         auto next = std::chrono::steady_clock::now();
         while (!platform::stopRequested() && anyOpen()) {
-            while (display != nullptr && XPending(display) > 0) {
-                XEvent event{};
-                XNextEvent(display, &event);
-                handle(event);
-            }
+            // The editor goes before the window it lives in.
+            for (auto& shown : plugins)
+                if (gui::frameCloseRequested(shown->frame)) closeEditor(*shown);
             for (auto& shown : plugins)
                 if (shown->editorOpen) shown->dispatch(19);
             next += kIdleInterval;
             const auto now = std::chrono::steady_clock::now();
             if (next < now) next = now;
-            pollfd connection{display != nullptr ? ConnectionNumber(display) : -1, POLLIN, 0};
-            poll(&connection, 1,
-                 static_cast<int>(
-                     std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+            std::this_thread::sleep_until(next);
         }
     }
 
     std::vector<std::unique_ptr<Shown>> plugins;
 
 private:
-    void makeWindow(Shown& shown, const EditorSize& size, std::size_t number) {
-        const int screen = DefaultScreen(display);
-        // The background of a host's window as plughost snapshot draws it around the editor.
-        XColor background{};
-        background.red = background.green = background.blue = 245 * 257;
-        if (!XAllocColor(display, DefaultColormap(display, screen), &background))
-            background.pixel = WhitePixel(display, screen);
-        // Side by side, so that no editor hides another.
-        shown.window = XCreateSimpleWindow(display, RootWindow(display, screen), nextLeft, 0,
-                                           static_cast<unsigned>(std::max<int>(size.right, 1)),
-                                           static_cast<unsigned>(std::max<int>(size.bottom, 1)), 0,
-                                           BlackPixel(display, screen), background.pixel);
-        shown.ownWindow = true;
-        nextLeft += std::max<int>(size.right, 1) + kWindowGap;
-        const std::string title =
-            "plughost: " + shown.name + (number > 0 ? " #" + std::to_string(number + 1) : "");
-        XStoreName(display, shown.window, title.c_str());
-        XSetWMProtocols(display, shown.window, &deleteWindow, 1);
-        XSelectInput(display, shown.window, StructureNotifyMask);
-        XMapWindow(display, shown.window);
-        XSync(display, False);
-    }
-
     bool anyOpen() const {
         for (const auto& shown : plugins)
             if (shown->editorOpen) return true;
         return false;
     }
 
-    void handle(const XEvent& event) {
-        for (auto& shown : plugins) {
-            if (!shown->ownWindow || event.xany.window != shown->window) continue;
-            const bool closing = event.type == ClientMessage &&
-                                 static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow;
-            if (closing || event.type == DestroyNotify) {
-                if (event.type == DestroyNotify) shown->ownWindow = false;
-                closeEditor(*shown);
-            }
-        }
-    }
-
-    void closeEditor(Shown& shown) {
+    static void closeEditor(Shown& shown) {
         if (shown.editorOpen) shown.dispatch(15);
         shown.editorOpen = false;
-        if (shown.ownWindow) {
-            XDestroyWindow(display, shown.window);
-            XFlush(display);
-        }
-        shown.ownWindow = false;
+        gui::destroyFrame(shown.frame);
+        shown.frame = nullptr;
     }
 
-    void end(Shown& shown) {
+    static void end(Shown& shown) {
         if (shown.record == nullptr) return;
         closeEditor(shown);
         shown.dispatch(1);
         shown.record = nullptr;
     }
-
-    static constexpr int kWindowGap = 10;
-    Display* display;
-    Atom deleteWindow = 0;
-    int nextLeft = 0;
 };
 
 } // namespace
 
 int runGui(const Options& options) {
     reportWanted = options.report;
-    GuiSession session(XOpenDisplay(nullptr));
+    GuiSession session;
     for (std::size_t i = 0; i < options.plugins.size(); ++i)
         if (const std::string error = session.load(options.plugins[i], i, options); !error.empty())
             return fail(error);

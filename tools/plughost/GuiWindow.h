@@ -1,4 +1,4 @@
-// plughost gui: a plug-in's own editor in a top-level X window, the way a Linux host shows it.
+// plughost gui: a plug-in's own editor in a top-level window, the way a Linux host shows it.
 #pragma once
 
 #include "tools/plughost/Options.h"
