@@ -24,12 +24,13 @@ int forcedEditor() {
 // QUORVEL_FUZZ_TRACE set shows the actions and what the host hears.
 const quorvel::fuzz::GestureOptions& options() {
     static const quorvel::fuzz::GestureOptions chosen = [] {
-        const char* folder = std::getenv("QUORVEL_FUZZ_PICTURES");
-        return quorvel::fuzz::GestureOptions{
-            .editor = forcedEditor(),
-            .ignoredRules = quorvel::fuzz::rulesNamed(std::getenv("QUORVEL_FUZZ_IGNORE")),
-            .pictureFolder = folder != nullptr ? folder : "",
-            .trace = std::getenv("QUORVEL_FUZZ_TRACE") != nullptr};
+        quorvel::fuzz::GestureOptions options;
+        options.editor = forcedEditor();
+        options.ignoredRules = quorvel::fuzz::rulesNamed(std::getenv("QUORVEL_FUZZ_IGNORE"));
+        if (const char* folder = std::getenv("QUORVEL_FUZZ_PICTURES"))
+            options.pictureFolder = folder;
+        options.trace = std::getenv("QUORVEL_FUZZ_TRACE") != nullptr;
+        return options;
     }();
     return chosen;
 }
