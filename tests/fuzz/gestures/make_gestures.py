@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of gesture_fuzzer: short scripts of a user and a host per editor, in
-the encoding GestureSession.cpp reads.
+the encoding GestureSession.cpp reads, and the shortest scripts of the faults it found.
 
     python3 tests/fuzz/gestures/make_gestures.py    rewrites tests/fuzz/gestures/corpus/<editor>/
+                                                    and regressions/<editor>/
 
 A script listed in PENDING breaks a rule through a fault being fixed: it is written to
 pending/<editor>/ instead, which neither the replay test nor scripts/fuzz.sh reads. Once the
@@ -231,6 +232,35 @@ PENDING |= {f"{editor}/keys" for editor in EDITORS}
 PENDING.add("valdrin/keyboard")
 # A click on one of Sorvane's handles without motion moves it.
 PENDING.add("sorvane/envelope")
+# The shortest scripts of those faults (regressions()).
+PENDING |= {f"{editor}/held-press-repeats" for editor in STEPPED}
+PENDING |= {"marquil/shift-arrow-repeats", "valdrin/held-press-repeats",
+            "sorvane/click-moves-handle"}
+PENDING |= {f"{editor}/arrow-drawn-elsewhere" for editor in EDITORS}
+
+
+def regressions():
+    """The shortest scripts of the faults the fuzzer found, by editor and name."""
+    made = {}
+    for editor in STEPPED:
+        low, high = LAYOUT[editor]["slider"]
+        # A held press repeats the slider's stepped value.
+        made[(editor, "held-press-repeats")] = Script(editor).gesture(
+            ((3 * low[0] + high[0]) // 4, low[1]), [("hold8",)])
+    # Shift with an arrow key moves nothing yet tells the host again.
+    made[("marquil", "shift-arrow-repeats")] = Script("marquil").host_key("right", shift=True) \
+        .host_key("right", shift=True)
+    made[("valdrin", "held-press-repeats")] = Script("valdrin").gesture(
+        LAYOUT["valdrin"]["keys"][0], [("hold8",)])
+    # After an arrow key the slider is drawn where the plug-in's value is not.
+    # (The range filters' right limit starts at the top, so the key there is Left.)
+    for editor in EDITORS:
+        key = "left" if editor in ("brenlit", "valdrin", "kelvost") else "right"
+        made[(editor, "arrow-drawn-elsewhere")] = Script(editor).host_key(key).idle()
+    # A second click on Sorvane's peak handle, without motion, moves it again.
+    made[("sorvane", "click-moves-handle")] = Script("sorvane").host(set_parameter(0, 0.5)) \
+        .idle().click(LAYOUT["sorvane"]["view"][0]).click(LAYOUT["sorvane"]["view"][0])
+    return made
 
 
 def main():
@@ -246,6 +276,13 @@ def main():
             target = root / folder / editor
             target.mkdir(parents=True, exist_ok=True)
             (target / f"seed-{name}").write_bytes(bytes(script.data))
+    for (editor, name), script in regressions().items():
+        folder = "pending" if f"{editor}/{name}" in PENDING else "regressions"
+        for other in ("pending", "regressions"):
+            (root / other / editor / name).unlink(missing_ok=True)
+        target = root / folder / editor
+        target.mkdir(parents=True, exist_ok=True)
+        (target / name).write_bytes(bytes(script.data))
 
 
 if __name__ == "__main__":
