@@ -22,6 +22,7 @@
 #include "host/EventLists.h"
 #include "host/PluginMain.h"
 #include "platform/soft/SoftTesting.h"
+#include "plugins/valdrin/NoteRangeFilterEditor.h"
 #include "tools/editors/BuiltInEditors.h"
 #include "tools/editors/EditorPicture.h"
 
@@ -29,6 +30,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvel::fuzz {
@@ -150,6 +154,7 @@ private:
     void checkState();
     void checkPixels();
     void dump(const soft::Image& shown, const soft::Image& fresh) const;
+    void checkClickedKey(gui::Pos at);
     void fail(GestureRule rule, std::string what) {
         if (fault.empty() && (options.ignoredRules & ruleBit(rule)) == 0) fault = std::move(what);
     }
@@ -167,6 +172,7 @@ private:
     int hostWindowsUsed = 0;
     void* hostWindow = nullptr;
     bool editorOpen = false;
+    bool opened = false; // by the current action, which gave it its first paint and idle
     // What the host knows of each parameter: the last value it heard or set.
     std::vector<float> known;
     std::vector<int> editing; // begin edits not yet ended, per parameter
@@ -182,6 +188,8 @@ private:
     bool lastWasClick = false;
     Click lastClick{};
     std::vector<HostAction> whileShown;
+    // A plain click on Valdrin's keyboard, checked at the idle right after it.
+    std::optional<gui::Pos> clickedKey;
     std::string fault;
 };
 
@@ -299,6 +307,7 @@ bool Session::openEditor() {
         return false;
     }
     editorOpen = true;
+    opened = true;
     gui::dispatchPendingPaint();
     idle();
     return true;
@@ -353,6 +362,9 @@ void Session::midi(const HostAction& action) {
 }
 
 void Session::runHostAction(const HostAction& action, bool inside) {
+    if (options.trace)
+        std::fprintf(stderr, "  host action %d (%d, %d, %d)%s\n", action.kind, action.a, action.b,
+                     action.c, inside ? " inside" : "");
     switch (action.kind) {
     case 0: {
         if (parameterCount == 0) return;
@@ -477,9 +489,15 @@ void Session::gesture(Reader& input) {
     for (const Pending& p : left)
         runHostAction(p.action, false);
     lastWasClick = played && !moved;
+    const Rect keyboard = NoteRangeFilterEditor::kKeyboardRect;
+    if (std::string_view(name()) == "valdrin" && lastWasClick && flags == 0 &&
+        at.x > keyboard.left && at.x < keyboard.right - 1 && at.y > keyboard.top &&
+        at.y < keyboard.bottom - 2)
+        clickedKey = at;
 }
 
 void Session::doubleClick(gui::Pos point) {
+    if (options.trace) std::fprintf(stderr, "  double click at (%d, %d)\n", point.x, point.y);
     for (int i = 0; i < 2; ++i) {
         const gui::Window target = window();
         if (target == nullptr) return;
@@ -489,6 +507,9 @@ void Session::doubleClick(gui::Pos point) {
 
 void Session::hostKey(std::uint8_t which, std::uint8_t modifiers) {
     const HostKey key = kHostKeys[which % kHostKeyCount];
+    if (options.trace)
+        std::fprintf(stderr, "  host key %d, virtual %d, modifiers %d\n", key.character,
+                     key.virtualKey, modifiers & 0x0F);
     const float modifierBits = static_cast<float>(modifiers & 0x0F);
     record->dispatchEntry(record, 59, key.character, key.virtualKey, nullptr, modifierBits);
     record->dispatchEntry(record, 60, key.character, key.virtualKey, nullptr, modifierBits);
@@ -525,6 +546,9 @@ void Session::act(Reader& input) {
         lastWasClick = false;
         repeatedClick = false;
     }
+    // Only the idle right after a click on the keyboard shows what the click did.
+    const std::optional<gui::Pos> clicked = std::exchange(clickedKey, std::nullopt);
+    opened = false;
     switch (action) {
     case 0:
         gesture(input);
@@ -551,7 +575,8 @@ void Session::act(Reader& input) {
     }
     repeatedClick = false;
     checkAfterAction();
-    if (action == kFirstHostAction + 2 || action == kFirstHostAction + 3) checkState();
+    if (action == kFirstHostAction + 2 || (action == kFirstHostAction + 3 && opened)) checkState();
+    if (action == kFirstHostAction + 2 && clicked) checkClickedKey(*clicked);
 }
 
 void Session::checkAfterAction() {
@@ -632,6 +657,27 @@ void Session::checkPixels() {
     }
 }
 
+// The key under the pointer is drawn unmarked when the 3 x 3 pixels around the pointer are
+// all in the keyboard's white or all in its black; its lines and marks have other colours.
+void Session::checkClickedKey(gui::Pos at) {
+    const gui::Window w = window();
+    const soft::Image* drawn = w != nullptr ? soft::windowPixels(w) : nullptr;
+    if (!fault.empty() || drawn == nullptr || at.x + 1 >= drawn->width() ||
+        at.y + 1 >= drawn->height())
+        return;
+    for (const soft::Pixel unmarked : {soft::Pixel{0xFFFFFF}, soft::Pixel{0}}) {
+        bool all = true;
+        for (std::int32_t dy = -1; dy <= 1; ++dy)
+            for (std::int32_t dx = -1; dx <= 1; ++dx)
+                all = all && drawn->at(at.x + dx, at.y + dy) == unmarked;
+        if (all)
+            fail(GestureRule::keys,
+                 formatted("a click on the keyboard at (%.0f, %.0f) left the key under the "
+                           "pointer out of the range",
+                           at.x, at.y));
+    }
+}
+
 void Session::dump(const soft::Image& shown, const soft::Image& fresh) const {
     if (options.pictureFolder.empty() || !fault.empty() ||
         (options.ignoredRules & ruleBit(GestureRule::pixels)) != 0)
@@ -686,7 +732,8 @@ std::string Session::run(Reader& input) {
 } // namespace
 
 std::uint32_t rulesNamed(const char* names) {
-    static constexpr const char* kNames[] = {"host", "repeats", "click", "values", "pixels"};
+    static constexpr const char* kNames[] = {"host",   "repeats", "click",
+                                             "values", "pixels",  "keys"};
     std::uint32_t rules = 0;
     const std::string list = names != nullptr ? names : "";
     for (std::size_t i = 0; i < std::size(kNames); ++i) {

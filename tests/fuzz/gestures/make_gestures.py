@@ -226,6 +226,8 @@ STEPPED = ("marquil", "tavrune", "lunfeth")
 PENDING = {f"{editor}/{name}" for editor in STEPPED
            for name in ("automation", "click-twice", "double-click", "drag", "drag-outside", "held",
                         "reset")}
+# (Tavrune's double click lands on a step.)
+PENDING.discard("tavrune/double-click")
 # After arrow keys a slider is drawn where the plug-in's value is not.
 PENDING |= {f"{editor}/keys" for editor in EDITORS}
 # A drag on Valdrin's keyboard tells the host the value it holds on every pass.
@@ -235,7 +237,8 @@ PENDING.add("sorvane/envelope")
 # The shortest scripts of those faults (regressions()).
 PENDING |= {f"{editor}/held-press-repeats" for editor in STEPPED}
 PENDING |= {"marquil/shift-arrow-repeats", "valdrin/held-press-repeats",
-            "sorvane/click-moves-handle"}
+            "valdrin/clicked-key-not-set", "sorvane/click-moves-handle",
+            "gavorn/reset-after-typing", "kelvost/press-after-typing"}
 PENDING |= {f"{editor}/arrow-drawn-elsewhere" for editor in EDITORS}
 
 
@@ -257,6 +260,16 @@ def regressions():
     for editor in EDITORS:
         key = "left" if editor in ("brenlit", "valdrin", "kelvost") else "right"
         made[(editor, "arrow-drawn-elsewhere")] = Script(editor).host_key(key).idle()
+    # A click on a key of Valdrin's keyboard sets the note below it, out of the range drawn.
+    made[("valdrin", "clicked-key-not-set")] = Script("valdrin").click((200, 85)).idle()
+    # A number typed, then a reset gesture on the slider: the commit moves the slider without
+    # drawing it, the reset moves it back to the value last drawn, and nobody is told.
+    made[("gavorn", "reset-after-typing")] = Script("gavorn").click(LAYOUT["gavorn"]["field"]) \
+        .type("4").click((67, 50), ctrl=True).idle()
+    # The same with a press where the slider was last drawn, after the host moved the value.
+    made[("kelvost", "press-after-typing")] = Script("kelvost").click((376, 52)).idle() \
+        .click(LAYOUT["kelvost"]["field"]).type("1").host(set_parameter(1, 0.02)) \
+        .click((376, 52)).idle()
     # A second click on Sorvane's peak handle, without motion, moves it again.
     made[("sorvane", "click-moves-handle")] = Script("sorvane").host(set_parameter(0, 0.5)) \
         .idle().click(LAYOUT["sorvane"]["view"][0]).click(LAYOUT["sorvane"]["view"][0])
