@@ -22,6 +22,8 @@
 #include "host/EventLists.h"
 #include "host/PluginMain.h"
 #include "platform/soft/SoftTesting.h"
+#include "plugins/scalomir/ForceToKeyEditor.h"
+#include "plugins/scalomir/ForceToKeyEffect.h"
 #include "plugins/valdrin/NoteRangeFilterEditor.h"
 #include "tools/editors/BuiltInEditors.h"
 #include "tools/editors/EditorPicture.h"
@@ -155,6 +157,9 @@ private:
     void checkPixels();
     void dump(const soft::Image& shown, const soft::Image& fresh) const;
     void checkClickedKey(gui::Pos at);
+    const soft::Image* freshPicture(const std::vector<float>& values);
+    int scalomirNoteFor(std::vector<float> values, int note) const;
+    void checkPitchClasses();
     void fail(GestureRule rule, std::string what) {
         if (fault.empty() && (options.ignoredRules & ruleBit(rule)) == 0) fault = std::move(what);
     }
@@ -599,21 +604,17 @@ void Session::checkState() {
                            heard));
     }
     if (fault.empty()) checkPixels();
+    checkPitchClasses();
 }
 
-void Session::checkPixels() {
-    const gui::Window w = window();
-    if (w == nullptr) return;
-    const soft::Image* drawn = soft::windowPixels(w);
-    if (drawn == nullptr) return;
+const soft::Image* Session::freshPicture(const std::vector<float>& values) {
     PictureKey key{editorIndex, {}};
     tools::EditorSettings settings;
-    for (std::int32_t i = 0; i < parameterCount; ++i) {
-        const float value = record->getParameterEntry(record, i);
+    for (std::size_t i = 0; i < values.size(); ++i) {
         std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
+        std::memcpy(&bits, &values[i], sizeof bits);
         key.second.push_back(bits);
-        settings.parameters.push_back({i, value});
+        settings.parameters.push_back({static_cast<std::int32_t>(i), values[i]});
     }
     auto& cache = pictureCache();
     auto found = cache.find(key);
@@ -623,11 +624,87 @@ void Session::checkPixels() {
         tools::EditorPicture picture = tools::drawEditor(*entry, settings);
         if (picture.pixels.empty()) {
             fail(GestureRule::pixels, "a fresh editor could not be drawn: " + picture.error);
-            return;
+            return nullptr;
         }
         found = cache.emplace(key, std::move(picture.pixels)).first;
     }
-    const soft::Image& fresh = found->second;
+    return &found->second;
+}
+
+// The note a fresh Scalomir sends for a note-on, with these values but moving notes that are
+// off the scale up and transposing by 0 steps; -1 when it sends none.
+int scalomirSends = -1;
+IntPtr QUORVEL_CALL probeHost(EffectRecord*, std::int32_t opcode, std::int32_t, IntPtr,
+                              void* pointer, float) {
+    if (opcode == 1) return 2400;
+    if (opcode != 8 || pointer == nullptr) return 0;
+    forEachMidiEvent(*static_cast<const EventList*>(pointer), [](const MidiEventRecord& event) {
+        if ((event.status & 0xF0) == kNoteOn) scalomirSends = event.data1;
+    });
+    return 1;
+}
+
+int Session::scalomirNoteFor(std::vector<float> values, int note) const {
+    EffectRecord* probe = runMain(probeHost, entry->create);
+    if (probe == nullptr) return -1;
+    values[ForceToKeyEffect::kStrategyIndex] = 0.33333334f;
+    values[ForceToKeyEffect::kTransposeIndex] = ForceToKeyEditor::transposeValueOf(0);
+    probe->dispatchEntry(probe, 0, 0, 0, nullptr, 0.0f);
+    probe->dispatchEntry(probe, 12, 0, 1, nullptr, 0.0f);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        probe->setParameterEntry(probe, static_cast<std::int32_t>(i), values[i]);
+    MidiEventRecord event{};
+    event.type = 1;
+    event.byteSize = sizeof event;
+    event.status = kNoteOn;
+    event.data1 = static_cast<std::uint8_t>(note);
+    event.data2 = 100;
+    EventListOf<1> list{};
+    list.count = 1;
+    list.events[0] = reinterpret_cast<Event*>(&event);
+    scalomirSends = -1;
+    probe->dispatchEntry(probe, 25, 0, 0, &list, 0.0f);
+    probe->dispatchEntry(probe, 1, 0, 0, nullptr, 0.0f);
+    return scalomirSends;
+}
+
+// Scalomir: a pitch class the plug-in keeps is drawn as a fresh editor draws it fully on, one
+// it moves away as fully off.
+void Session::checkPitchClasses() {
+    if (std::string_view(name()) != "scalomir" || !fault.empty()) return;
+    std::vector<float> values;
+    for (std::int32_t i = 0; i < parameterCount; ++i)
+        values.push_back(record->getParameterEntry(record, i));
+    for (std::int32_t c = 0; c < ForceToKeyEffect::kPitchClassCount; ++c) {
+        const float value = values[static_cast<std::size_t>(c)];
+        if (value == 0.0f || value == 1.0f) continue;
+        // A note of the pitch class of parameter c, just above middle C.
+        const int note = 60 + ForceToKeyEffect::pitchClassOf(c);
+        const bool kept = scalomirNoteFor(values, note) == note;
+        std::vector<float> canonical = values;
+        canonical[static_cast<std::size_t>(c)] = kept ? 1.0f : 0.0f;
+        const soft::Image* drawn = freshPicture(values);
+        const soft::Image* meant = freshPicture(canonical);
+        if (drawn == nullptr || meant == nullptr || *drawn == *meant) continue;
+        fail(GestureRule::keys,
+             formatted("the pitch class of parameter %.0f at %g is not drawn ", c, value) +
+                 (kept ? "on, yet the plug-in keeps its notes"
+                       : "off, yet the plug-in moves its notes"));
+        return;
+    }
+}
+
+void Session::checkPixels() {
+    const gui::Window w = window();
+    if (w == nullptr) return;
+    const soft::Image* drawn = soft::windowPixels(w);
+    if (drawn == nullptr) return;
+    std::vector<float> values;
+    for (std::int32_t i = 0; i < parameterCount; ++i)
+        values.push_back(record->getParameterEntry(record, i));
+    const soft::Image* picture = freshPicture(values);
+    if (picture == nullptr) return;
+    const soft::Image& fresh = *picture;
     std::vector<gui::Box> skipped;
     for (gui::EditField field : soft::liveEditFields()) {
         const soft::EditFieldView view = soft::editFieldView(field);

@@ -28,7 +28,8 @@ enum class GestureRule {
     click,   // a click where the last one left the pointer changes nothing
     values,  // after idle the plug-in holds what the host last heard or set
     pixels,  // after idle the editor draws what a freshly opened one draws
-    keys,    // a click on Valdrin's keyboard puts the key under the pointer in the range
+    keys,    // a click on Valdrin's keyboard puts the key under the pointer in the range, and
+             // Scalomir draws a pitch class as on exactly when the plug-in keeps its notes
 };
 constexpr std::uint32_t ruleBit(GestureRule rule) {
     return 1u << static_cast<unsigned>(rule);

@@ -238,7 +238,8 @@ PENDING.add("sorvane/envelope")
 PENDING |= {f"{editor}/held-press-repeats" for editor in STEPPED}
 PENDING |= {"marquil/shift-arrow-repeats", "valdrin/held-press-repeats",
             "valdrin/clicked-key-not-set", "sorvane/click-moves-handle",
-            "gavorn/reset-after-typing", "kelvost/press-after-typing"}
+            "gavorn/reset-after-typing", "kelvost/press-after-typing",
+            "scalomir/half-drawn-on", "scalomir/reopen"}
 PENDING |= {f"{editor}/arrow-drawn-elsewhere" for editor in EDITORS}
 
 
@@ -270,6 +271,8 @@ def regressions():
     made[("kelvost", "press-after-typing")] = Script("kelvost").click((376, 52)).idle() \
         .click(LAYOUT["kelvost"]["field"]).type("1").host(set_parameter(1, 0.02)) \
         .click((376, 52)).idle()
+    # Scalomir draws a pitch class at exactly 0.5 as on, which the plug-in treats as off.
+    made[("scalomir", "half-drawn-on")] = Script("scalomir").host(set_parameter(1, 0.5)).idle()
     # A second click on Sorvane's peak handle, without motion, moves it again.
     made[("sorvane", "click-moves-handle")] = Script("sorvane").host(set_parameter(0, 0.5)) \
         .idle().click(LAYOUT["sorvane"]["view"][0]).click(LAYOUT["sorvane"]["view"][0])
