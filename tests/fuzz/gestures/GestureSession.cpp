@@ -22,16 +22,12 @@
 #include "host/EventLists.h"
 #include "host/PluginMain.h"
 #include "platform/soft/SoftTesting.h"
-#include "plugins/scalomir/ForceToKeyEditor.h"
-#include "plugins/scalomir/ForceToKeyEffect.h"
 #include "plugins/valdrin/NoteRangeFilterEditor.h"
+#include "tests/fuzz/gestures/GestureOracles.h"
 #include "tools/editors/BuiltInEditors.h"
-#include "tools/editors/EditorPicture.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -116,14 +112,6 @@ std::string formatted(const char* format, double a = 0, double b = 0, double c =
     return text;
 }
 
-// The pictures of freshly opened editors, by editor and parameter values: the same values give
-// the same picture, and most actions leave the values as they were.
-using PictureKey = std::pair<int, std::vector<std::uint32_t>>;
-std::map<PictureKey, soft::Image>& pictureCache() {
-    static std::map<PictureKey, soft::Image> cache;
-    return cache;
-}
-
 class Session;
 Session* current = nullptr;
 
@@ -157,9 +145,8 @@ private:
     void checkPixels();
     void dump(const soft::Image& shown, const soft::Image& fresh) const;
     void checkClickedKey(gui::Pos at);
-    const soft::Image* freshPicture(const std::vector<float>& values);
-    int scalomirNoteFor(std::vector<float> values, int note) const;
     void checkPitchClasses();
+    std::vector<float> heldValues() const;
     void fail(GestureRule rule, std::string what) {
         if (fault.empty() && (options.ignoredRules & ruleBit(rule)) == 0) fault = std::move(what);
     }
@@ -607,91 +594,20 @@ void Session::checkState() {
     checkPitchClasses();
 }
 
-const soft::Image* Session::freshPicture(const std::vector<float>& values) {
-    PictureKey key{editorIndex, {}};
-    tools::EditorSettings settings;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &values[i], sizeof bits);
-        key.second.push_back(bits);
-        settings.parameters.push_back({static_cast<std::int32_t>(i), values[i]});
-    }
-    auto& cache = pictureCache();
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        if (cache.size() > 256) cache.clear();
-        // The fresh editor draws with its own state; the script and the menus wait meanwhile.
-        tools::EditorPicture picture = tools::drawEditor(*entry, settings);
-        if (picture.pixels.empty()) {
-            fail(GestureRule::pixels, "a fresh editor could not be drawn: " + picture.error);
-            return nullptr;
-        }
-        found = cache.emplace(key, std::move(picture.pixels)).first;
-    }
-    return &found->second;
-}
-
-// The note a fresh Scalomir sends for a note-on, with these values but moving notes that are
-// off the scale up and transposing by 0 steps; -1 when it sends none.
-int scalomirSends = -1;
-IntPtr QUORVEL_CALL probeHost(EffectRecord*, std::int32_t opcode, std::int32_t, IntPtr,
-                              void* pointer, float) {
-    if (opcode == 1) return 2400;
-    if (opcode != 8 || pointer == nullptr) return 0;
-    forEachMidiEvent(*static_cast<const EventList*>(pointer), [](const MidiEventRecord& event) {
-        if ((event.status & 0xF0) == kNoteOn) scalomirSends = event.data1;
-    });
-    return 1;
-}
-
-int Session::scalomirNoteFor(std::vector<float> values, int note) const {
-    EffectRecord* probe = runMain(probeHost, entry->create);
-    if (probe == nullptr) return -1;
-    values[ForceToKeyEffect::kStrategyIndex] = 0.33333334f;
-    values[ForceToKeyEffect::kTransposeIndex] = ForceToKeyEditor::transposeValueOf(0);
-    probe->dispatchEntry(probe, 0, 0, 0, nullptr, 0.0f);
-    probe->dispatchEntry(probe, 12, 0, 1, nullptr, 0.0f);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        probe->setParameterEntry(probe, static_cast<std::int32_t>(i), values[i]);
-    MidiEventRecord event{};
-    event.type = 1;
-    event.byteSize = sizeof event;
-    event.status = kNoteOn;
-    event.data1 = static_cast<std::uint8_t>(note);
-    event.data2 = 100;
-    EventListOf<1> list{};
-    list.count = 1;
-    list.events[0] = reinterpret_cast<Event*>(&event);
-    scalomirSends = -1;
-    probe->dispatchEntry(probe, 25, 0, 0, &list, 0.0f);
-    probe->dispatchEntry(probe, 1, 0, 0, nullptr, 0.0f);
-    return scalomirSends;
-}
-
-// Scalomir: a pitch class the plug-in keeps is drawn as a fresh editor draws it fully on, one
-// it moves away as fully off.
+// Scalomir: each pitch class drawn as the plug-in treats it.
 void Session::checkPitchClasses() {
     if (std::string_view(name()) != "scalomir" || !fault.empty()) return;
+    std::string error;
+    const std::string wrong = scalomirPitchClassDrawnWrong(*entry, heldValues(), error);
+    if (!error.empty()) fail(GestureRule::pixels, error);
+    if (!wrong.empty()) fail(GestureRule::keys, wrong);
+}
+
+std::vector<float> Session::heldValues() const {
     std::vector<float> values;
     for (std::int32_t i = 0; i < parameterCount; ++i)
         values.push_back(record->getParameterEntry(record, i));
-    for (std::int32_t c = 0; c < ForceToKeyEffect::kPitchClassCount; ++c) {
-        const float value = values[static_cast<std::size_t>(c)];
-        if (value == 0.0f || value == 1.0f) continue;
-        // A note of the pitch class of parameter c, just above middle C.
-        const int note = 60 + ForceToKeyEffect::pitchClassOf(c);
-        const bool kept = scalomirNoteFor(values, note) == note;
-        std::vector<float> canonical = values;
-        canonical[static_cast<std::size_t>(c)] = kept ? 1.0f : 0.0f;
-        const soft::Image* drawn = freshPicture(values);
-        const soft::Image* meant = freshPicture(canonical);
-        if (drawn == nullptr || meant == nullptr || *drawn == *meant) continue;
-        fail(GestureRule::keys,
-             formatted("the pitch class of parameter %.0f at %g is not drawn ", c, value) +
-                 (kept ? "on, yet the plug-in keeps its notes"
-                       : "off, yet the plug-in moves its notes"));
-        return;
-    }
+    return values;
 }
 
 void Session::checkPixels() {
@@ -699,11 +615,12 @@ void Session::checkPixels() {
     if (w == nullptr) return;
     const soft::Image* drawn = soft::windowPixels(w);
     if (drawn == nullptr) return;
-    std::vector<float> values;
-    for (std::int32_t i = 0; i < parameterCount; ++i)
-        values.push_back(record->getParameterEntry(record, i));
-    const soft::Image* picture = freshPicture(values);
-    if (picture == nullptr) return;
+    std::string error;
+    const soft::Image* picture = freshEditorPicture(*entry, heldValues(), error);
+    if (picture == nullptr) {
+        fail(GestureRule::pixels, error);
+        return;
+    }
     const soft::Image& fresh = *picture;
     std::vector<gui::Box> skipped;
     for (gui::EditField field : soft::liveEditFields()) {
@@ -734,25 +651,13 @@ void Session::checkPixels() {
     }
 }
 
-// The key under the pointer is drawn unmarked when the 3 x 3 pixels around the pointer are
-// all in the keyboard's white or all in its black; its lines and marks have other colours.
 void Session::checkClickedKey(gui::Pos at) {
     const gui::Window w = window();
     const soft::Image* drawn = w != nullptr ? soft::windowPixels(w) : nullptr;
-    if (!fault.empty() || drawn == nullptr || at.x + 1 >= drawn->width() ||
-        at.y + 1 >= drawn->height())
-        return;
-    for (const soft::Pixel unmarked : {soft::Pixel{0xFFFFFF}, soft::Pixel{0}}) {
-        bool all = true;
-        for (std::int32_t dy = -1; dy <= 1; ++dy)
-            for (std::int32_t dx = -1; dx <= 1; ++dx)
-                all = all && drawn->at(at.x + dx, at.y + dy) == unmarked;
-        if (all)
-            fail(GestureRule::keys,
-                 formatted("a click on the keyboard at (%.0f, %.0f) left the key under the "
-                           "pointer out of the range",
-                           at.x, at.y));
-    }
+    if (fault.empty() && drawn != nullptr && keyUnmarkedAt(*drawn, at))
+        fail(GestureRule::keys, formatted("a click on the keyboard at (%.0f, %.0f) left the key "
+                                          "under the pointer out of the range",
+                                          at.x, at.y));
 }
 
 void Session::dump(const soft::Image& shown, const soft::Image& fresh) const {

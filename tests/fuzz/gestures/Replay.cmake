@@ -4,6 +4,7 @@ quorvel_add_test(GestureReplayTest
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/GestureReplayTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/GestureSession.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/GestureOracles.cpp
     LIBRARIES quorvel_builtin_editors quorvel_gui)
 target_compile_definitions(GestureReplayTest PRIVATE
     QUORVEL_GESTURE_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus"
