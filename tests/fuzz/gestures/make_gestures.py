@@ -238,7 +238,8 @@ PENDING.add("sorvane/envelope")
 PENDING |= {f"{editor}/held-press-repeats" for editor in STEPPED}
 PENDING |= {"marquil/shift-arrow-repeats", "valdrin/held-press-repeats",
             "valdrin/clicked-key-not-set", "sorvane/click-moves-handle",
-            "gavorn/reset-after-typing", "kelvost/press-after-typing",
+            "gavorn/reset-after-typing", "gavorn/drag-after-typing-repeats",
+            "kelvost/press-after-typing",
             "scalomir/half-drawn-on", "scalomir/reopen"}
 PENDING |= {f"{editor}/arrow-drawn-elsewhere" for editor in EDITORS}
 
@@ -267,6 +268,9 @@ def regressions():
     # drawing it, the reset moves it back to the value last drawn, and nobody is told.
     made[("gavorn", "reset-after-typing")] = Script("gavorn").click(LAYOUT["gavorn"]["field"]) \
         .type("4").click((67, 50), ctrl=True).idle()
+    # A drag to the value just typed tells the host that value again.
+    made[("gavorn", "drag-after-typing-repeats")] = Script("gavorn") \
+        .click(LAYOUT["gavorn"]["field"]).type("0").gesture((11, 50), [("hold",)])
     # The same with a press where the slider was last drawn, after the host moved the value.
     made[("kelvost", "press-after-typing")] = Script("kelvost").click((376, 52)).idle() \
         .click(LAYOUT["kelvost"]["field"]).type("1").host(set_parameter(1, 0.02)) \
