@@ -20,7 +20,8 @@
 #                  importing only Windows' own and loading under Wine from a folder whose name
 #                  has spaces and letters beyond ASCII
 #   races          automation against processing under ThreadSanitizer
-#   fuzzing        FUZZ_SECONDS (default 10) of libFuzzer per plug-in
+#   fuzzing        FUZZ_SECONDS (default 10) of libFuzzer per plug-in, and GESTURE_FUZZ_SECONDS
+#                  (default 10) of gestures per editor
 #
 # "What it installs" is the one check of the shipped libraries: `cmake --install` puts exactly
 # the suite's plug-ins in the install folder, and each exports only its entry points and needs
@@ -33,6 +34,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 jobs=${QUORVEL_JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-10}
+gesture_fuzz_seconds=${GESTURE_FUZZ_SECONDS:-10}
 started=$SECONDS
 passed=0
 timings=()
@@ -156,8 +158,11 @@ check_races() {
 }
 
 check_fuzzing() {
-    bash scripts/fuzz.sh "$fuzz_seconds" || fail "fuzzing found a fault (see above)"
-    passed=$((passed + $(find plugins -mindepth 1 -maxdepth 1 -type d | wc -l)))
+    bash scripts/fuzz.sh "$fuzz_seconds" "$gesture_fuzz_seconds" ||
+        fail "fuzzing found a fault (see above)"
+    # Each plug-in, and each editor.
+    passed=$((passed + $(find plugins -mindepth 1 -maxdepth 1 -type d | wc -l) +
+        $(find plugins -mindepth 2 -maxdepth 2 -name '*Editor.cpp' | wc -l)))
 }
 
 bash scripts/setup.sh all || fail "the build machine is missing packages (see above)"
@@ -171,7 +176,8 @@ step "win32: build, tests under 32-bit Wine, install" check_win32
 step "packages: built, checked by lintian, installed in a fresh Debian 12, zips under Wine" \
     check_packages
 step "races: automation against processing on every plug-in under ThreadSanitizer" check_races
-step "fuzzing: every plug-in for $fuzz_seconds s" check_fuzzing
+step "fuzzing: every plug-in for $fuzz_seconds s, every editor for $gesture_fuzz_seconds s" \
+    check_fuzzing
 
 echo
 printf '%s\n' "${timings[@]}"
