@@ -67,7 +67,7 @@ public:
         open(popup, screenPoint);
         if (panels.empty() || !grab()) return -1;
         while (answer == kOpen) {
-            if (!soft::isLiveWindow(owner) || owner->destroyedByHost) return -1;
+            if (!soft::isLiveWindow(owner) || x11::noticeDestruction(owner)) return -1;
             if (XPending(native.display) == 0) {
                 pollfd connection{ConnectionNumber(native.display), POLLIN, 0};
                 poll(&connection, 1, kWaitMilliseconds);
@@ -208,9 +208,9 @@ private:
             if (event.xfocus.mode == NotifyNormal) answer = -1;
             break;
         case DestroyNotify:
+            // The editor's idle tells the window's client, after the menu.
             if (event.xdestroywindow.window == native.window) {
-                native.gone = true;
-                soft::deliverDestroy(owner);
+                XPutBackEvent(native.display, &event);
                 answer = -1;
             }
             break;
