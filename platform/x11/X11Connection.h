@@ -20,12 +20,21 @@ struct NativeWindow {
     GC context = nullptr;
     XIM inputMethod = nullptr;
     XIC inputContext = nullptr;
-    bool gone = false;     // the host destroyed it with its parent
-    bool hasFocus = false; // the server sends its keys here
-    Pos origin{};          // on the screen, as last asked
+    long inputMethodEvents = 0; // what the input method reads of the keys
+    bool gone = false;          // the host destroyed it with its parent
+    bool hasFocus = false;      // the server sends its keys here
+    bool keysSelected = false;  // an edit field is open: keys come here, not to the host
+    ::Window focusBefore = 0;   // where the focus was before a field took it
+    int revertBefore = RevertToParent;
+    Pos origin{}; // on the screen, as last asked
 };
 
 namespace x11 {
+
+// What the window hears at all times; the keys only while one of its fields is open, so that
+// the host gets them otherwise (its shortcuts work with the pointer over the editor).
+constexpr long kWindowEvents =
+    ExposureMask | ButtonPressMask | FocusChangeMask | StructureNotifyMask;
 
 // A display connection of ours, and closing it. X errors on our connections never reach the
 // host's error handler, which goes on handling its own displays' errors.
@@ -75,6 +84,9 @@ void keyPressed(WindowObject& window, XKeyEvent& event);
 void focusLost(WindowObject& window);
 // Takes the keyboard for a field just opened in the window.
 void takeKeyboard(WindowObject& window);
+// Once the window has no field open, gives the keys back to the host (the focus to where it
+// was before the field took it).
+void releaseKeyboardWhenDone(WindowObject& window);
 
 } // namespace x11
 } // namespace quorvel::gui

@@ -26,11 +26,8 @@ void setUpInput(NativeWindow& native) {
         XCreateIC(native.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                   XNClientWindow, native.window, XNFocusWindow, native.window, nullptr);
     if (native.inputContext == nullptr) return;
-    long filtered = 0;
-    XGetICValues(native.inputContext, XNFilterEvents, &filtered, nullptr);
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(native.display, native.window, &attributes))
-        XSelectInput(native.display, native.window, attributes.your_event_mask | filtered);
+    // Selected with the keys, while a field is open.
+    XGetICValues(native.inputContext, XNFilterEvents, &native.inputMethodEvents, nullptr);
 }
 
 void closeWindow(NativeWindow* native) {
@@ -57,8 +54,7 @@ bool openIn(NativeWindow& native, ::Window parent, std::int32_t width, std::int3
     if (!XGetWindowAttributes(native.display, parent, &parentAttributes) || !trap.succeeded())
         return false;
     XSetWindowAttributes attributes{};
-    attributes.event_mask =
-        ExposureMask | ButtonPressMask | KeyPressMask | FocusChangeMask | StructureNotifyMask;
+    attributes.event_mask = kWindowEvents;
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
     native.window =
@@ -212,6 +208,7 @@ bool handleQueued(WindowObject* window) {
     paintPending(window);
     if (!soft::isLiveWindow(window)) return false;
     present(*window);
+    if (window->native != nullptr) releaseKeyboardWhenDone(*window);
     return true;
 }
 
