@@ -23,16 +23,17 @@ package_packages=(dpkg-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686)
 # 64-bit Windows tests run under wine64, the 32-bit ones under Debian's 32-bit Wine (wine32 of
 # the i386 architecture, added below). The Win32 editor tests need a virtual X display and real
 # pointer input, and so do the Linux editors' tests in X11 windows. The LV2 bundles are loaded
-# through lilv and checked with lv2_validate (which needs sordi). The Debian package is
-# checked by lintian and installed into a fresh Debian root made by debootstrap.
+# through lilv and checked with lv2_validate (which needs sordi). The Linux editors are tried
+# under openbox too, as desktops always run a window manager. The Debian package is checked by
+# lintian and installed into a fresh Debian root made by debootstrap.
 test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64-x86-64
-    g++-mingw-w64-i686 wine64 wine32:i386 clang libclang-rt-14-dev xvfb xdotool x11-utils
+    g++-mingw-w64-i686 wine64 wine32:i386 clang libclang-rt-14-dev xvfb xdotool x11-utils openbox
     liblilv-dev lilv-utils sordi debootstrap lintian)
 # Two Linux hosts whose plug-in scanners load the suite's libraries, installed without what they
 # recommend (sound servers and the like): only their scanner programs are run.
 scanner_packages=(ardour qtractor)
-# Packages whose recommends (sound servers, hosts) nothing here needs.
-without_recommends=("${scanner_packages[@]}" x42-plugins)
+# Packages whose recommends (sound servers, hosts, openbox's menus and themes) nothing here needs.
+without_recommends=("${scanner_packages[@]}" x42-plugins openbox)
 
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;

@@ -6,7 +6,11 @@
 //       Sends every control input its default, then each VALUE (in the port's units) to the port
 //       SYMBOL (an input, or a control output the plug-in reports on), and calls the UI's idle 30
 //       times a second until the window is closed. What the UI asks of the host goes to standard
-//       output, a line each: "open 1", "resize W H", "write SYMBOL VALUE", "touch SYMBOL 1|0".
+//       output, a line each: "open 1", "resize W H", "write SYMBOL VALUE", "touch SYMBOL 1|0";
+//       so do the keys our window gets, "key NAME". When our window is destroyed before the UI
+//       is closed (as some hosts destroy theirs first), the UI still gets idle for a while, then
+//       its cleanup; then "cleaned FILES" (the open files) is printed and the host waits to be
+//       ended (SIGTERM).
 //       With --cycles the UI is first made, idled once and cleaned up N times, and after 20 cycles
 //       and after the last the process's resident kilobytes, open files and the children of
 //       our window are printed: "after-cycles N RSS FILES CHILDREN". With --frame the UI gets
@@ -41,6 +45,8 @@ namespace {
 
 constexpr auto kIdleInterval = std::chrono::microseconds(1000000 / 30);
 constexpr int kSettledCycles = 20;
+// Idle calls a UI gets after the host destroyed its window, before its cleanup.
+constexpr int kIdleAfterDestruction = 15;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "lv2uihost: %s\n", message.c_str());
@@ -181,14 +187,30 @@ public:
 
     void run() {
         auto next = std::chrono::steady_clock::now();
+        int idleLeft = -1; // counting down once our window is gone
         while (!platform::stopRequested() && handle != nullptr) {
             while (XPending(display) > 0) {
                 XEvent event{};
                 XNextEvent(display, &event);
-                if (event.type == ClientMessage &&
-                    static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
+                if (event.type == KeyPress && event.xkey.window == window) {
+                    const char* key = XKeysymToString(XLookupKeysym(&event.xkey, 0));
+                    say("key %s\n", key != nullptr ? key : "?");
+                } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+                    window = 0;
+                    idleLeft = kIdleAfterDestruction;
+                } else if (event.type == ClientMessage &&
+                           static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
                     close();
+                }
             }
+            if (idleLeft == 0) {
+                close();
+                say("cleaned %ld\n", openFiles());
+                while (!platform::stopRequested())
+                    poll(nullptr, 0, 50);
+                break;
+            }
+            if (idleLeft > 0) --idleLeft;
             if (handle != nullptr && idle() != 0) close();
             next += kIdleInterval;
             const auto now = std::chrono::steady_clock::now();
@@ -214,6 +236,7 @@ private:
         XStoreName(display, window, title.c_str());
         deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display, window, &deleteWindow, 1);
+        XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
         XMapWindow(display, window);
         XSync(display, False);
     }
