@@ -10,7 +10,8 @@
 //       so do the keys our window gets, "key NAME". When our window is destroyed before the UI
 //       is closed (as some hosts destroy theirs first), the UI still gets idle for a while, then
 //       its cleanup; then "cleaned FILES" (the open files) is printed and the host waits to be
-//       ended (SIGTERM).
+//       ended (SIGTERM). Before and after that cleanup the host makes a request of its own that
+//       fails, and prints "host error" when its own error handler hears of it.
 //       With --cycles the UI is first made, idled once and cleaned up N times, and after 20 cycles
 //       and after the last the process's resident kilobytes, open files and the children of
 //       our window are printed: "after-cycles N RSS FILES CHILDREN". With --frame the UI gets
@@ -47,6 +48,13 @@ constexpr auto kIdleInterval = std::chrono::microseconds(1000000 / 30);
 constexpr int kSettledCycles = 20;
 // Idle calls a UI gets after the host destroyed its window, before its cleanup.
 constexpr int kIdleAfterDestruction = 15;
+
+// The host's own X error handler, for the errors of its own display.
+int hostError(Display*, XErrorEvent*) {
+    std::printf("host error\n");
+    std::fflush(stdout);
+    return 0;
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "lv2uihost: %s\n", message.c_str());
@@ -204,8 +212,10 @@ public:
                 }
             }
             if (idleLeft == 0) {
+                failRequest();
                 close();
                 say("cleaned %ld\n", openFiles());
+                failRequest();
                 while (!platform::stopRequested())
                     poll(nullptr, 0, 50);
                 break;
@@ -223,6 +233,12 @@ public:
     }
 
 private:
+    // Maps a window that does not exist.
+    void failRequest() {
+        XMapWindow(display, ~::Window{0} >> 3);
+        XSync(display, False);
+    }
+
     void makeWindow(const std::string& name) {
         const int screen = DefaultScreen(display);
         // The background plughost snapshot draws around an editor.
@@ -334,6 +350,7 @@ int show(const std::string& name, int argc, char** argv) {
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return fail("cannot open the X display");
+    XSetErrorHandler(hostError);
     int status = 0;
     {
         UiSession session(display, plugin);

@@ -268,6 +268,9 @@ destroyed_first() {
         wait "$host_pid" || status=$?
         [[ $status -eq 0 ]] || failed "the host ended with status $status after $gesture in $name"
         heard "$name" "$outcome" || failed "$name's host did not hear '$outcome' after $gesture"
+        # The host's own errors reach its own handler, with the UI and after it.
+        heard_times "$name" "host error" 2 ||
+            failed "the host's error handler did not hear its errors after $gesture in $name"
     done
 }
 
