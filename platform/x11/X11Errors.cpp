@@ -41,7 +41,7 @@ int collectError(Display* display, XErrorEvent* error) {
     XErrorHandler next = nullptr;
     {
         const std::lock_guard lock(guard);
-        if (OwnConnection* own = find(display)) {
+        if (OwnConnection* own = display != nullptr ? find(display) : nullptr) {
             own->failed = true;
             return 0;
         }
@@ -71,14 +71,17 @@ bool takeFailure(Display* display) {
 Display* openConnection() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return nullptr;
+    bool kept = false;
     {
         const std::lock_guard lock(guard);
-        OwnConnection* free = find(nullptr);
-        if (free == nullptr) {
-            XCloseDisplay(display);
-            return nullptr;
+        if (OwnConnection* free = find(nullptr)) {
+            *free = {display, false};
+            kept = true;
         }
-        *free = {display, false};
+    }
+    if (!kept) {
+        XCloseDisplay(display);
+        return nullptr;
     }
     if (!installed) {
         const XErrorHandler previous = XSetErrorHandler(collectError);

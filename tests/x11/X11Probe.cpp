@@ -113,7 +113,9 @@ bool findPopup(Display* display, Geometry& popup) {
     bool found = false;
     forEachTopLevel(display, [&](::Window window) {
         XWindowAttributes attributes{};
-        if (mapped(display, window, attributes) && attributes.override_redirect) {
+        // A window manager keeps small override-redirect windows of its own off the screen.
+        if (mapped(display, window, attributes) && attributes.override_redirect &&
+            attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0) {
             popup = onScreen(display, window, attributes);
             found = true;
         }
