@@ -32,8 +32,8 @@ test_packages=(libgtest-dev libgmock-dev git clang-format binutils g++-mingw-w64
 # Two Linux hosts whose plug-in scanners load the suite's libraries, installed without what they
 # recommend (sound servers and the like): only their scanner programs are run.
 scanner_packages=(ardour qtractor)
-# Packages whose recommends (sound servers, hosts) nothing here needs.
-without_recommends=("${scanner_packages[@]}" x42-plugins)
+# Packages whose recommends (sound servers, hosts, openbox's menus and themes) nothing here needs.
+without_recommends=("${scanner_packages[@]}" x42-plugins openbox)
 
 case "${1:-all}" in
 native) wanted=("${native_packages[@]}") ;;

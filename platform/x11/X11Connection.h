@@ -20,18 +20,31 @@ struct NativeWindow {
     GC context = nullptr;
     XIM inputMethod = nullptr;
     XIC inputContext = nullptr;
-    bool gone = false;     // the host destroyed it with its parent
-    bool hasFocus = false; // the server sends its keys here
+    long inputMethodEvents = 0; // what the input method reads of the keys
+    bool gone = false;          // the host destroyed it with its parent
+    bool hasFocus = false;      // the server sends its keys here
+    bool keysSelected = false;  // an edit field is open: keys come here, not to the host
+    ::Window focusBefore = 0;   // where the focus was before a field took it
+    int revertBefore = RevertToParent;
+    Pos origin{}; // on the screen, as last asked
 };
 
 namespace x11 {
 
-// Collects the X errors of the calls made while it lives instead of letting Xlib's default
-// handler end the host; the host's own handler is back in place afterwards.
+// What the window hears at all times; the keys only while one of its fields is open, so that
+// the host gets them otherwise (its shortcuts work with the pointer over the editor).
+constexpr long kWindowEvents =
+    ExposureMask | ButtonPressMask | FocusChangeMask | StructureNotifyMask;
+
+// A display connection of ours, and closing it. X errors on our connections never reach the
+// host's error handler, which goes on handling its own displays' errors.
+Display* openConnection();
+void closeConnection(Display* display);
+
+// Asks whether the calls made on one of our connections since it was made failed.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display);
-    ~ErrorTrap();
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
     // Waits for the server to answer everything sent so far; true when none of it failed.
@@ -39,7 +52,6 @@ public:
 
 private:
     Display* display;
-    int (*previous)(Display*, XErrorEvent*);
 };
 
 // The window's connection when it is shown by X11; null for windows without one.
@@ -60,6 +72,9 @@ void putPixels(Display* display, ::Window window, Visual* visual, int depth, GC 
 // The window's pixels drawn since they were last shown go to the screen.
 void present(WindowObject& window);
 
+// When the host destroyed the window (its destruction queued on our connection), the window
+// learns it before any other event queued with it is handled; true once the window is gone.
+bool noticeDestruction(WindowObject* window);
 // Reads and handles every event queued on the window's connection; false when the window went
 // while handling them.
 bool handleQueued(WindowObject* window);
@@ -69,6 +84,9 @@ void keyPressed(WindowObject& window, XKeyEvent& event);
 void focusLost(WindowObject& window);
 // Takes the keyboard for a field just opened in the window.
 void takeKeyboard(WindowObject& window);
+// Once the window has no field open, gives the keys back to the host (the focus to where it
+// was before the field took it).
+void releaseKeyboardWhenDone(WindowObject& window);
 
 } // namespace x11
 } // namespace quorvel::gui

@@ -1,10 +1,13 @@
 // The keyboard for our edit fields: a field takes the focus when it opens (some hosts never hand
 // it to a plug-in's window), and the keys typed in our window reach it through the input
-// context, so dead keys and compose work. Enter and focus loss commit, Escape cancels.
+// context, so dead keys and compose work. Enter and focus loss commit, Escape cancels. Without a
+// field open the window takes no keys: they go on to the host's window, and the focus goes back
+// to where the field found it.
 #include "platform/x11/X11Connection.h"
 
 #include <X11/keysym.h>
 
+#include <cstdint>
 #include <string>
 
 namespace quorvel::gui::x11 {
@@ -47,8 +50,35 @@ void takeKeyboard(WindowObject& window) {
     if (native == nullptr || native->gone) return;
     // A window that is not viewable cannot take the focus; that is no reason to fail the field.
     ErrorTrap trap(native->display);
+    if (!native->keysSelected) {
+        XSelectInput(native->display, native->window,
+                     kWindowEvents | KeyPressMask | native->inputMethodEvents);
+        native->keysSelected = true;
+        XGetInputFocus(native->display, &native->focusBefore, &native->revertBefore);
+    }
     XSetInputFocus(native->display, native->window, RevertToParent, CurrentTime);
     if (native->inputContext != nullptr) XSetICFocus(native->inputContext);
+    trap.succeeded();
+}
+
+void releaseKeyboardWhenDone(WindowObject& window) {
+    NativeWindow* native = window.native;
+    if (native->gone || !native->keysSelected || editing(window) != nullptr) return;
+    native->keysSelected = false;
+    ErrorTrap trap(native->display);
+    XSelectInput(native->display, native->window, kWindowEvents);
+    if (native->inputContext != nullptr) XUnsetICFocus(native->inputContext);
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(native->display, &focus, &revert);
+    if (focus == native->window && native->focusBefore != native->window) {
+        XSetInputFocus(native->display, native->focusBefore, native->revertBefore, CurrentTime);
+        // Where the focus was may be gone since; the host's window then has it.
+        if (!trap.succeeded())
+            XSetInputFocus(native->display,
+                           static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window.parent)),
+                           RevertToParent, CurrentTime);
+    }
     trap.succeeded();
 }
 

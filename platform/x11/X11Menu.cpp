@@ -66,11 +66,17 @@ public:
     std::int32_t run(const MenuObject& popup, Pos screenPoint) {
         open(popup, screenPoint);
         if (panels.empty() || !grab()) return -1;
+        int revert = 0;
+        XGetInputFocus(native.display, &focusAtOpen, &revert);
         while (answer == kOpen) {
-            if (!soft::isLiveWindow(owner) || owner->destroyedByHost) return -1;
+            if (!soft::isLiveWindow(owner) || x11::noticeDestruction(owner)) return -1;
             if (XPending(native.display) == 0) {
                 pollfd connection{ConnectionNumber(native.display), POLLIN, 0};
                 poll(&connection, 1, kWaitMilliseconds);
+                // The host hid its window (and ours with it), or the user went to another
+                // window (not every focus change reaches ours as an event).
+                if (XPending(native.display) == 0 && (!viewable(native.window) || focusLeft()))
+                    return -1;
                 continue;
             }
             XEvent event{};
@@ -140,6 +146,41 @@ private:
         return false;
     }
 
+    bool viewable(::Window window) const {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(native.display, window, &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }
+
+    // The child of the root that holds window (a window manager's frame, or the host's own
+    // top-level window); 0 when the window is gone.
+    ::Window topLevelOf(::Window window) const {
+        const ::Window root = DefaultRootWindow(native.display);
+        while (window != root) {
+            ::Window rootOfTree = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(native.display, window, &rootOfTree, &parent, &children, &count))
+                return 0;
+            if (children != nullptr) XFree(children);
+            if (parent == root) return window;
+            window = parent;
+        }
+        return root;
+    }
+
+    // The user gave the keyboard to another top-level window since the menu opened. The focus
+    // moving inside the host's window (a window manager focusing it on the press that opened
+    // the menu) or our own grab's focus events are no reason to close the menu.
+    bool focusLeft() const {
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus(native.display, &focus, &revert);
+        if (focus == None || focus == PointerRoot || focus == focusAtOpen) return false;
+        return topLevelOf(focus) != topLevelOf(native.window);
+    }
+
     // The deepest panel under the screen point; -1 for none.
     std::int32_t panelAt(Pos screen) const {
         for (std::size_t i = panels.size(); i-- > 0;)
@@ -205,12 +246,15 @@ private:
             if (XLookupKeysym(&event.xkey, 0) == XK_Escape) answer = -1;
             break;
         case FocusOut:
-            if (event.xfocus.mode == NotifyNormal) answer = -1;
+            if (event.xfocus.window == native.window && focusLeft()) answer = -1;
+            break;
+        case UnmapNotify:
+            if (event.xunmap.window == native.window) answer = -1;
             break;
         case DestroyNotify:
+            // The editor's idle tells the window's client, after the menu.
             if (event.xdestroywindow.window == native.window) {
-                native.gone = true;
-                soft::deliverDestroy(owner);
+                XPutBackEvent(native.display, &event);
                 answer = -1;
             }
             break;
@@ -224,6 +268,7 @@ private:
     std::vector<OpenPanel> panels;
     int screenWidth = 0;
     int screenHeight = 0;
+    ::Window focusAtOpen = None;
     bool pressedInside = false;
     bool moved = false;
     std::int32_t answer = kOpen;

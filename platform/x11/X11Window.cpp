@@ -16,15 +16,6 @@ namespace x11 {
 
 namespace {
 
-// Only ever touched between installing a trap and restoring the handler it replaced, on the
-// host's user-interface thread.
-bool trappedError = false;
-
-int trapError(Display*, XErrorEvent*) {
-    trappedError = true;
-    return 0;
-}
-
 NativeWindow* lastPressed = nullptr;
 
 void setUpInput(NativeWindow& native) {
@@ -35,14 +26,11 @@ void setUpInput(NativeWindow& native) {
         XCreateIC(native.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                   XNClientWindow, native.window, XNFocusWindow, native.window, nullptr);
     if (native.inputContext == nullptr) return;
-    long filtered = 0;
-    XGetICValues(native.inputContext, XNFilterEvents, &filtered, nullptr);
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(native.display, native.window, &attributes))
-        XSelectInput(native.display, native.window, attributes.your_event_mask | filtered);
+    // Selected with the keys, while a field is open.
+    XGetICValues(native.inputContext, XNFilterEvents, &native.inputMethodEvents, nullptr);
 }
 
-void closeConnection(NativeWindow* native) {
+void closeWindow(NativeWindow* native) {
     if (native->display != nullptr) {
         if (native->inputContext != nullptr) XDestroyIC(native->inputContext);
         if (native->inputMethod != nullptr) XCloseIM(native->inputMethod);
@@ -53,7 +41,7 @@ void closeConnection(NativeWindow* native) {
             if (!native->gone) XDestroyWindow(native->display, native->window);
             trap.succeeded();
         }
-        XCloseDisplay(native->display);
+        closeConnection(native->display);
     }
     if (lastPressed == native) lastPressed = nullptr;
     delete native;
@@ -66,8 +54,7 @@ bool openIn(NativeWindow& native, ::Window parent, std::int32_t width, std::int3
     if (!XGetWindowAttributes(native.display, parent, &parentAttributes) || !trap.succeeded())
         return false;
     XSetWindowAttributes attributes{};
-    attributes.event_mask =
-        ExposureMask | ButtonPressMask | KeyPressMask | FocusChangeMask | StructureNotifyMask;
+    attributes.event_mask = kWindowEvents;
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
     native.window =
@@ -109,6 +96,11 @@ void paintPending(WindowObject* window) {
     soft::deliverPaint(window, damaged);
 }
 
+void destroyed(WindowObject* window) {
+    window->native->gone = true;
+    soft::deliverDestroy(window);
+}
+
 void dispatch(WindowObject* window, XEvent& event) {
     NativeWindow& native = *window->native;
     if (event.xany.window != native.window) return;
@@ -145,32 +137,39 @@ void dispatch(WindowObject* window, XEvent& event) {
         if (event.xfocus.mode == NotifyNormal) focusLost(*window);
         break;
     case DestroyNotify:
-        native.gone = true;
-        soft::deliverDestroy(window);
+        destroyed(window);
         break;
     default:
         break;
     }
 }
 
+struct DestructionSearch {
+    ::Window window = 0;
+    bool found = false;
+};
+
+// Matches nothing, so that nothing leaves the queue: it only looks.
+Bool findDestruction(Display*, XEvent* event, XPointer search) {
+    auto* looking = reinterpret_cast<DestructionSearch*>(search);
+    if (event->type == DestroyNotify && event->xdestroywindow.window == looking->window)
+        looking->found = true;
+    return False;
+}
+
 } // namespace
 
-ErrorTrap::ErrorTrap(Display* display) : display(display) {
-    XSync(display, False);
-    trappedError = false;
-    previous = XSetErrorHandler(trapError);
-}
-
-ErrorTrap::~ErrorTrap() {
-    XSync(display, False);
-    XSetErrorHandler(previous);
-}
-
-bool ErrorTrap::succeeded() {
-    XSync(display, False);
-    const bool failed = trappedError;
-    trappedError = false;
-    return !failed;
+// The host destroys its window, ours with it, before it closes the editor. The events queued
+// before the destruction (keys typed, the focus loss that ends a field) are still handled in
+// their order, but as events of a window that is gone: nothing asks the server about it.
+bool noticeDestruction(WindowObject* window) {
+    NativeWindow& native = *window->native;
+    if (native.gone) return true;
+    DestructionSearch search{native.window, false};
+    XEvent event{};
+    XCheckIfEvent(native.display, &event, findDestruction, reinterpret_cast<XPointer>(&search));
+    native.gone = search.found;
+    return native.gone;
 }
 
 NativeWindow* nativeOf(Window window) {
@@ -197,8 +196,9 @@ void present(WindowObject& window) {
 }
 
 bool handleQueued(WindowObject* window) {
-    while (soft::isLiveWindow(window) && window->native != nullptr &&
-           XPending(window->native->display) > 0) {
+    while (soft::isLiveWindow(window) && window->native != nullptr) {
+        noticeDestruction(window);
+        if (XPending(window->native->display) == 0) break;
         XEvent event{};
         XNextEvent(window->native->display, &event);
         if (XFilterEvent(&event, None)) continue;
@@ -208,6 +208,7 @@ bool handleQueued(WindowObject* window) {
     paintPending(window);
     if (!soft::isLiveWindow(window)) return false;
     present(*window);
+    if (window->native != nullptr) releaseKeyboardWhenDone(*window);
     return true;
 }
 
@@ -219,12 +220,12 @@ Window createChildWindow(const char* className, void* parent, std::int32_t width
     WindowObject* window = soft::newWindow(className, parent, width, height, client);
     if (window == nullptr) return nullptr;
     auto* native = new (std::nothrow) NativeWindow;
-    if (native != nullptr) native->display = XOpenDisplay(nullptr);
+    if (native != nullptr) native->display = x11::openConnection();
     // The host's pointer holds its X window id.
     const auto parentId = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(parent));
     if (native == nullptr || native->display == nullptr ||
         !x11::openIn(*native, parentId, width, height)) {
-        if (native != nullptr) x11::closeConnection(native);
+        if (native != nullptr) x11::closeWindow(native);
         soft::forgetWindow(window);
         return nullptr;
     }
@@ -240,19 +241,21 @@ void destroyWindow(Window window) {
     window->native = nullptr;
     // Its fields keep their text unparented; the window and the connection go together.
     soft::forgetWindow(window);
-    if (native != nullptr) x11::closeConnection(native);
+    if (native != nullptr) x11::closeWindow(native);
 }
 
 Pos windowScreenOrigin(Window window) {
     NativeWindow* native = x11::nativeOf(window);
-    if (native == nullptr || native->gone) return {};
+    if (native == nullptr) return {};
+    // A window that is gone answers where it last was: a drag it started goes on evenly.
+    if (native->gone) return native->origin;
     int x = 0;
     int y = 0;
     ::Window child = 0;
     const ::Window root = DefaultRootWindow(native->display);
-    if (!XTranslateCoordinates(native->display, native->window, root, 0, 0, &x, &y, &child))
-        return {};
-    return {x, y};
+    if (XTranslateCoordinates(native->display, native->window, root, 0, 0, &x, &y, &child))
+        native->origin = {x, y};
+    return native->origin;
 }
 
 void* newestChildHandle(void* parent) {

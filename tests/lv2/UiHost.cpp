@@ -6,7 +6,12 @@
 //       Sends every control input its default, then each VALUE (in the port's units) to the port
 //       SYMBOL (an input, or a control output the plug-in reports on), and calls the UI's idle 30
 //       times a second until the window is closed. What the UI asks of the host goes to standard
-//       output, a line each: "open 1", "resize W H", "write SYMBOL VALUE", "touch SYMBOL 1|0".
+//       output, a line each: "open 1", "resize W H", "write SYMBOL VALUE", "touch SYMBOL 1|0";
+//       so do the keys our window gets, "key NAME". When our window is destroyed before the UI
+//       is closed (as some hosts destroy theirs first), the UI still gets idle for a while, then
+//       its cleanup; then "cleaned FILES" (the open files) is printed and the host waits to be
+//       ended (SIGTERM). Before and after that cleanup the host makes a request of its own that
+//       fails, and prints "host error" when its own error handler hears of it.
 //       With --cycles the UI is first made, idled once and cleaned up N times, and after 20 cycles
 //       and after the last the process's resident kilobytes, open files and the children of
 //       our window are printed: "after-cycles N RSS FILES CHILDREN". With --frame the UI gets
@@ -41,6 +46,15 @@ namespace {
 
 constexpr auto kIdleInterval = std::chrono::microseconds(1000000 / 30);
 constexpr int kSettledCycles = 20;
+// Idle calls a UI gets after the host destroyed its window, before its cleanup.
+constexpr int kIdleAfterDestruction = 15;
+
+// The host's own X error handler, for the errors of its own display.
+int hostError(Display*, XErrorEvent*) {
+    std::printf("host error\n");
+    std::fflush(stdout);
+    return 0;
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "lv2uihost: %s\n", message.c_str());
@@ -181,14 +195,32 @@ public:
 
     void run() {
         auto next = std::chrono::steady_clock::now();
+        int idleLeft = -1; // counting down once our window is gone
         while (!platform::stopRequested() && handle != nullptr) {
             while (XPending(display) > 0) {
                 XEvent event{};
                 XNextEvent(display, &event);
-                if (event.type == ClientMessage &&
-                    static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
+                if (event.type == KeyPress && event.xkey.window == window) {
+                    const char* key = XKeysymToString(XLookupKeysym(&event.xkey, 0));
+                    say("key %s\n", key != nullptr ? key : "?");
+                } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+                    window = 0;
+                    idleLeft = kIdleAfterDestruction;
+                } else if (event.type == ClientMessage &&
+                           static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
                     close();
+                }
             }
+            if (idleLeft == 0) {
+                failRequest();
+                close();
+                say("cleaned %ld\n", openFiles());
+                failRequest();
+                while (!platform::stopRequested())
+                    poll(nullptr, 0, 50);
+                break;
+            }
+            if (idleLeft > 0) --idleLeft;
             if (handle != nullptr && idle() != 0) close();
             next += kIdleInterval;
             const auto now = std::chrono::steady_clock::now();
@@ -201,6 +233,12 @@ public:
     }
 
 private:
+    // Maps a window that does not exist.
+    void failRequest() {
+        XMapWindow(display, ~::Window{0} >> 3);
+        XSync(display, False);
+    }
+
     void makeWindow(const std::string& name) {
         const int screen = DefaultScreen(display);
         // The background plughost snapshot draws around an editor.
@@ -214,6 +252,7 @@ private:
         XStoreName(display, window, title.c_str());
         deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display, window, &deleteWindow, 1);
+        XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
         XMapWindow(display, window);
         XSync(display, False);
     }
@@ -311,6 +350,7 @@ int show(const std::string& name, int argc, char** argv) {
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return fail("cannot open the X display");
+    XSetErrorHandler(hostError);
     int status = 0;
     {
         UiSession session(display, plugin);

@@ -6,7 +6,9 @@
 #   run-lv2-ui-tests.sh LV2UIHOST PLUGHOST X11PROBE PLUGIN-DIR OUTPUT-DIR
 #
 # The bundles are found through LV2_PATH. Starts Xvfb on a free display number and stops it (by
-# pid) on the way out, whatever happens.
+# pid) on the way out, whatever happens. What a window manager changes (focus, menus, fields,
+# drags, the host's window going) is checked on the bare server and again under openbox, which
+# the script starts and stops itself.
 set -euo pipefail
 
 [[ $# -eq 5 ]] || {
@@ -52,7 +54,7 @@ vst() {
 # close TITLE: asks the window to close and waits for its host to end; false when it fails.
 close() {
     "$probe" close "$1"
-    wait "$host_pid"
+    ends "$host_pid"
 }
 
 # requests NAME: what NAME's UI asked of its host since it opened.
@@ -167,24 +169,27 @@ drags=(
     "valdrin    20 44    120 44"
 )
 
-echo "== a real drag on each UI reaches the host as writes bracketed by touch, as the VST 2 editor's"
-for entry in "${drags[@]}"; do
-    read -r name x0 y0 x1 y1 <<<"$entry"
-    vst "$name" || { failed "$name's VST 2 editor did not open"; continue; }
-    drag "plughost: $name" "$x0" "$y0" "$x1" "$y1" "$name-vst" '^1 begin'
-    heard "$name-vst" '^1 end' || true
-    close "plughost: $name" || failed "plughost gui $name did not end cleanly"
-    expected=$(vst_heard "$name")
-    ui "$name" || { failed "$name's UI did not open"; continue; }
-    drag "lv2uihost: $name" "$x0" "$y0" "$x1" "$y1" "$name" '^touch .* 1$'
-    heard "$name" '^touch .* 0$' || true
-    close "lv2uihost: $name" || failed "lv2uihost $name did not end cleanly"
-    if ! written=$(touched "$name"); then
-        failed "$name's writes were not bracketed by touch"
-    elif ! same_values "$expected" "$written"; then
-        failed "$name's drag wrote '$written'; the VST 2 editor's automation converts to '$expected'"
-    fi
-done
+ui_drags() {
+    echo "== a real drag on each UI reaches the host as writes bracketed by touch, as the VST 2 editor's ($setup)"
+    for entry in "$@"; do
+        read -r name x0 y0 x1 y1 <<<"$entry"
+        vst "$name" || { failed "$name's VST 2 editor did not open"; continue; }
+        drag "plughost: $name" "$x0" "$y0" "$x1" "$y1" "$name-vst" '^1 begin'
+        heard "$name-vst" '^1 end' || true
+        close "plughost: $name" || failed "plughost gui $name did not end cleanly"
+        expected=$(vst_heard "$name")
+        ui "$name" || { failed "$name's UI did not open"; continue; }
+        drag "lv2uihost: $name" "$x0" "$y0" "$x1" "$y1" "$name" '^touch .* 1$'
+        heard "$name" '^touch .* 0$' || true
+        close "lv2uihost: $name" || failed "lv2uihost $name did not end cleanly"
+        if ! written=$(touched "$name"); then
+            failed "$name's writes were not bracketed by touch"
+        elif ! same_values "$expected" "$written"; then
+            failed "$name's drag wrote '$written'; the VST 2 editor's automation converts to '$expected'"
+        fi
+    done
+}
+ui_drags "${drags[@]}"
 
 echo "== given no window, a UI shows itself in a frame of its own, which the user's close ends"
 for name in tavrune sorvane; do
@@ -201,24 +206,84 @@ only() {
         { echo "  expected only '$2'; heard:"; requests "$1" | sed 's/^/    /'; return 1; }
 }
 
-echo "== a number typed into a field and a choice from a menu reach the host as a write"
-if ui tavrune; then
-    type_into tavrune 105 19 12 && xdotool key Return && heard tavrune '^write' &&
-        only tavrune "write semitones 12.000000" ||
-        failed "Tavrune's typed number did not reach the host as it should"
+field_and_menu() {
+    echo "== a number typed into a field and a choice from a menu reach the host as a write ($setup)"
+    if ui tavrune; then
+        type_into tavrune 105 19 12 && xdotool key Return && heard tavrune '^write' &&
+            only tavrune "write semitones 12.000000" ||
+            failed "Tavrune's typed number did not reach the host as it should"
+        close "lv2uihost: tavrune" || failed "lv2uihost tavrune did not end cleanly"
+    else
+        failed "tavrune's UI did not open"
+    fi
+    # The controller list: four columns of 32; controller 64 heads the third.
+    if ui brenlit; then
+        choose brenlit 110 18 4 32 2 0 && heard brenlit '^write' &&
+            only brenlit "write controller 64.000000" || failed "Brenlit's controller menu"
+        "$probe" pointer-free || failed "Brenlit's menu left the pointer grabbed"
+        close "lv2uihost: brenlit" || failed "lv2uihost brenlit did not end cleanly"
+    else
+        failed "brenlit's UI did not open"
+    fi
+}
+
+# The host's window is destroyed while the user is in the middle of something (the gestures of
+# gui-test-lib.sh); the host goes on giving the UI idle, then cleans it up.
+drag_begun='^touch .* 1$'
+destroyed_first_cases=(
+    # name   gesture     what the host hears by the end
+    "tavrune open_field  ^write semitones 12.000000$"
+    "tavrune held_drag   ^touch semitones 0$"
+    "brenlit open_menu   ^open 1$"
+    "gavorn  just_idle   ^open 1$"
+)
+
+destroyed_first() {
+    local entry name gesture outcome clients_before windows_before settled cleaned status
+    echo "== the host destroys its window during a field, a drag, a menu or idle, and lives ($setup)"
+    for entry in "${destroyed_first_cases[@]}"; do
+        read -r name gesture outcome <<<"$entry"
+        clients_before=$(clients)
+        windows_before=$(top_windows)
+        ui "$name" --cycles 1 || { failed "$name's UI did not open"; continue; }
+        $gesture "$name" || failed "$gesture did not happen in $name"
+        "$probe" destroy "lv2uihost: $name"
+        # The UI gets idle with the window gone, then its cleanup; the drag's button comes up.
+        sleep 0.3
+        xdotool mouseup 1
+        heard "$name" '^cleaned ' || failed "$name's UI was not cleaned up after $gesture"
+        # lv2uihost lives on with its own connection only, holding the files it held after a
+        # first UI was made and cleaned up, and no window.
+        settled=$(awk '$1 == "after-cycles" { print $4 }' "$output/$name.report")
+        cleaned=$(awk '$1 == "cleaned" { print $2 }' "$output/$name.report")
+        [[ -n "$cleaned" && "$cleaned" -eq "$settled" ]] ||
+            failed "$name went from $settled to $cleaned open files after $gesture"
+        eventually [ "$(top_windows)" -eq "$windows_before" ] ||
+            failed "windows outlived the host's window after $gesture in $name"
+        eventually [ "$(clients)" -eq $((clients_before + 1)) ] ||
+            failed "X clients outlived $name's UI after $gesture"
+        "$probe" pointer-free || failed "the pointer stayed grabbed after $gesture in $name"
+        kill "$host_pid" 2>/dev/null || true
+        status=0
+        wait "$host_pid" || status=$?
+        [[ $status -eq 0 ]] || failed "the host ended with status $status after $gesture in $name"
+        heard "$name" "$outcome" || failed "$name's host did not hear '$outcome' after $gesture"
+        # The host's own errors reach its own handler, with the UI and after it.
+        heard_times "$name" "host error" 2 ||
+            failed "the host's error handler did not hear its errors after $gesture in $name"
+    done
+}
+
+host_keys() {
+    echo "== keys reach the host's window over the UI, and a field while it is open ($setup)"
+    ui tavrune || { failed "tavrune's UI did not open"; return; }
+    keys_reach_host tavrune '^write semitones 12.000000$'
     close "lv2uihost: tavrune" || failed "lv2uihost tavrune did not end cleanly"
-else
-    failed "tavrune's UI did not open"
-fi
-# The controller list: four columns of 32; controller 64 heads the third.
-if ui brenlit; then
-    choose brenlit 110 18 4 32 2 0 && heard brenlit '^write' &&
-        only brenlit "write controller 64.000000" || failed "Brenlit's controller menu"
-    "$probe" pointer-free || failed "Brenlit's menu left the pointer grabbed"
-    close "lv2uihost: brenlit" || failed "lv2uihost brenlit did not end cleanly"
-else
-    failed "brenlit's UI did not open"
-fi
+}
+
+field_and_menu
+destroyed_first
+host_keys
 
 echo "== 200 makes and clean-ups of each UI leave no window, X connection, file or memory behind"
 # Under AddressSanitizer, freed memory held back to catch late uses would count as growth; its
@@ -248,6 +313,13 @@ for name in "${editors[@]}"; do
     close "lv2uihost: $name" || failed "lv2uihost $name did not end cleanly"
 done
 [[ $(clients) -eq $clients_before ]] || failed "X clients outlived lv2uihost"
+
+start_window_manager
+# A slider, the envelope's handles and Scalomir's vertical drag stand for the others.
+ui_drags "${drags[5]}" "${drags[6]}" "${drags[7]}"
+field_and_menu
+destroyed_first
+host_keys
 
 echo
 if [[ $failures -gt 0 ]]; then

@@ -6,8 +6,15 @@
 //   x11probe count TITLE R G B       how many pixels of that top-level window have the colour
 //   x11probe popup                  the popup menu panel shown: "X Y WIDTH HEIGHT"
 //   x11probe close TITLE            asks the window to close, as a window manager does
+//   x11probe destroy TITLE          destroys the window, as its host does
 //   x11probe pointer-free           succeeds when no client holds the pointer grabbed
+//   x11probe window-manager         succeeds once a window manager runs on the display
+//   x11probe host TITLE W H         a host's top-level window titled TITLE, W x H, for editors
+//                                   opened in it by id: prints "window ID", then "key NAME" for
+//                                   each key the window gets; closing it (as above) destroys
+//                                   it, and the command ends once it is gone
 // Each waits up to five seconds for what it looks for, and fails with a message otherwise.
+// Top-level windows are found inside a window manager's frames too.
 #include "platform/soft/SoftTesting.h"
 
 #include <X11/Xlib.h>
@@ -15,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,39 +61,50 @@ Geometry onScreen(Display* display, ::Window window, const XWindowAttributes& at
     return geometry;
 }
 
-// The mapped top-level windows, topmost last.
-template <typename Visit> void forEachTopLevel(Display* display, Visit visit) {
+// The children of window, topmost last.
+template <typename Visit> void forEachChild(Display* display, ::Window window, Visit visit) {
     ::Window root = 0;
     ::Window parent = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
     for (unsigned i = 0; i < count; ++i)
         visit(children[i]);
     if (children != nullptr) XFree(children);
 }
 
+template <typename Visit> void forEachTopLevel(Display* display, Visit visit) {
+    forEachChild(display, DefaultRootWindow(display), visit);
+}
+
+// The window titled title: a child of the root, or a client inside a window manager's frame.
+::Window named(Display* display, const std::string& title) {
+    ::Window found = 0;
+    const auto check = [&](::Window window) {
+        char* name = nullptr;
+        if (found != 0 || !XFetchName(display, window, &name) || name == nullptr) return;
+        if (title == name) found = window;
+        XFree(name);
+    };
+    forEachTopLevel(display, [&](::Window top) {
+        check(top);
+        forEachChild(display, top, check);
+    });
+    return found;
+}
+
 // The editor window of the top-level window titled title, and that top-level window.
 bool findEditor(Display* display, const std::string& title, Geometry& editor, Geometry& host) {
+    const ::Window window = named(display, title);
+    if (window == 0) return false;
     bool found = false;
-    forEachTopLevel(display, [&](::Window window) {
-        char* name = nullptr;
-        if (found || !XFetchName(display, window, &name) || name == nullptr) return;
-        const bool named = title == name;
-        XFree(name);
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!named || !XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    forEachChild(display, window, [&](::Window child) {
         XWindowAttributes attributes{};
-        if (count > 0 && mapped(display, children[0], attributes)) {
-            editor = onScreen(display, children[0], attributes);
-            XGetWindowAttributes(display, window, &attributes);
-            host = onScreen(display, window, attributes);
-            found = true;
-        }
-        if (children != nullptr) XFree(children);
+        if (found || !mapped(display, child, attributes)) return;
+        editor = onScreen(display, child, attributes);
+        XGetWindowAttributes(display, window, &attributes);
+        host = onScreen(display, window, attributes);
+        found = true;
     });
     return found;
 }
@@ -94,7 +113,9 @@ bool findPopup(Display* display, Geometry& popup) {
     bool found = false;
     forEachTopLevel(display, [&](::Window window) {
         XWindowAttributes attributes{};
-        if (mapped(display, window, attributes) && attributes.override_redirect) {
+        // A window manager keeps small override-redirect windows of its own off the screen.
+        if (mapped(display, window, attributes) && attributes.override_redirect &&
+            attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0) {
             popup = onScreen(display, window, attributes);
             found = true;
         }
@@ -146,23 +167,91 @@ int count(Display* display, const Geometry& shown, char** rgb) {
 }
 
 void sendClose(Display* display, const std::string& title) {
-    forEachTopLevel(display, [&](::Window window) {
-        char* name = nullptr;
-        if (!XFetchName(display, window, &name) || name == nullptr) return;
-        const bool named = title == name;
-        XFree(name);
-        if (!named) return;
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] =
-            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-    });
+    const ::Window window = named(display, title);
+    if (window == 0) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+bool windowManagerAnnounced(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                           &type, &format, &items, &left, &data) == Success &&
+        items > 0;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+// A window manager announces itself before it handles the windows mapped, and may drop a map
+// request made while it starts: a window of ours, mapped again until it is shown, tells.
+bool windowManagerRuns(Display* display) {
+    if (!waitFor([&] { return windowManagerAnnounced(display); })) return false;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const ::Window window =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
+        bool shown = false;
+        for (int look = 0; look < 10 && !shown; ++look) {
+            XWindowAttributes attributes{};
+            shown = mapped(display, window, attributes);
+            if (!shown) usleep(50000);
+        }
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        if (shown) return true;
+    }
+    return false;
+}
+
+// A host's window, as an embedding host makes one: it hears the keys that reach it, and a close
+// request destroys it without telling the editor inside.
+int hostWindow(Display* display, const char* title, int width, int height) {
+    const int screen = DefaultScreen(display);
+    XColor background{};
+    background.red = background.green = background.blue = 245 * 257;
+    if (!XAllocColor(display, DefaultColormap(display, screen), &background))
+        background.pixel = WhitePixel(display, screen);
+    const ::Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                                static_cast<unsigned>(std::max(width, 1)),
+                                                static_cast<unsigned>(std::max(height, 1)), 0,
+                                                BlackPixel(display, screen), background.pixel);
+    XStoreName(display, window, title);
+    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &deleteWindow, 1);
+    XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
+    XMapWindow(display, window);
+    XSync(display, False);
+    std::printf("window 0x%lx\n", window);
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.xany.window != window) continue;
+        if (event.type == KeyPress) {
+            const char* name = XKeysymToString(XLookupKeysym(&event.xkey, 0));
+            std::printf("key %s\n", name != nullptr ? name : "?");
+            std::fflush(stdout);
+        } else if (event.type == ClientMessage &&
+                   static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+            XDestroyWindow(display, window);
+        } else if (event.type == DestroyNotify) {
+            return 0;
+        }
+    }
 }
 
 void print(const Geometry& geometry) {
@@ -172,7 +261,10 @@ void print(const Geometry& geometry) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return fail("usage: x11probe editor|capture|count|popup|close|pointer-free ...");
+    if (argc < 2)
+        return fail(
+            "usage: x11probe "
+            "editor|capture|count|popup|close|destroy|pointer-free|window-manager|host ...");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return fail("cannot open the X display");
     const std::string command = argv[1];
@@ -197,6 +289,14 @@ int main(int argc, char** argv) {
             print(found);
     } else if (command == "close" && argc >= 3) {
         sendClose(display, argv[2]);
+    } else if (command == "destroy" && argc >= 3) {
+        if (const ::Window window = named(display, argv[2]); window != 0)
+            XDestroyWindow(display, window);
+        XSync(display, False);
+    } else if (command == "window-manager") {
+        if (!windowManagerRuns(display)) status = fail("no window manager runs");
+    } else if (command == "host" && argc >= 5) {
+        status = hostWindow(display, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     } else if (command == "pointer-free") {
         const bool free = waitFor([&] {
             const int grabbed =

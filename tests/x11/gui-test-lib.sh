@@ -28,10 +28,11 @@ prepare_display() {
 }
 
 xvfb_pid=
+wm_pid=
 background_pids=()
 stop_display() {
     local pid
-    for pid in "${background_pids[@]}"; do
+    for pid in "${background_pids[@]}" $wm_pid; do
         kill "$pid" 2>/dev/null || true
     done
     if [[ -n "$xvfb_pid" ]]; then
@@ -40,9 +41,22 @@ stop_display() {
     fi
 }
 
+# start_window_manager: openbox on the display from now on, as every desktop runs a window
+# manager (it gives the focus on click, and frames the top-level windows); stopped by pid with
+# the display. Sets setup, which the failures name.
+setup="a bare X server"
+start_window_manager() {
+    command -v openbox >/dev/null ||
+        { echo "$0: openbox is missing (setup.sh installs it)" >&2; exit 127; }
+    openbox --sm-disable >"$output/openbox.log" 2>&1 &
+    wm_pid=$!
+    "$probe" window-manager || { echo "$0: openbox did not start" >&2; exit 1; }
+    setup=openbox
+}
+
 failures=0
 failed() {
-    echo "FAILED: $*"
+    echo "FAILED ($setup): $*"
     failures=$((failures + 1))
 }
 
@@ -67,6 +81,24 @@ eventually() {
     return 1
 }
 
+# ends PID: waits up to ten seconds for the background program PID to end and answers its exit
+# status; one that does not end (a host stuck in an editor's loop) is killed and fails.
+ends() {
+    local _ state=
+    for _ in $(seq 1 200); do
+        read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" || break
+        [[ $state != Z ]] || break
+        sleep 0.05
+    done
+    if [[ $state != Z ]] && [[ -e /proc/$1 ]]; then
+        echo "  $1 did not end; killed"
+        kill -9 "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+        return 1
+    fi
+    wait "$1"
+}
+
 # editor_at TITLE: sets x and y to the top-left corner of the editor on the screen.
 editor_at() {
     read -r x y _ _ < <("$probe" editor "$1")
@@ -88,7 +120,7 @@ shows() {
 # What the X server holds: its client connections (the server's open files: xlsclients lists
 # only clients that name their command), and the windows at the top of its tree.
 clients() { find "/proc/$xvfb_pid/fd" -mindepth 1 | wc -l; }
-top_windows() { xwininfo -root -children | grep -c '^ *0x'; }
+top_windows() { xwininfo -root -children | grep -c '^ *0x' || true; }
 
 # selected NAME: NAME's editor shows pixels of the highlight colour selected text is drawn on.
 selected() { [[ $("$probe" count "${title_prefix}$1" 48 150 250) -gt 0 ]]; }
@@ -116,4 +148,42 @@ choose() {
     local item_height=$(((height - 2 * border) / $5))
     xdotool mousemove $((px + border + $6 * (column_width + bar) + column_width / 2)) \
         $((py + border + $7 * item_height + item_height / 2)) sleep 0.1 click 1
+}
+
+# Gestures that leave NAME's editor in the middle of something, for the host's window to go
+# then: a number typed into a field, a drag still held (begun once NAME's report matches
+# drag_begun, which the sourcing script sets), Brenlit's controller menu open, and plain idle.
+open_field() { type_into "$1" 105 19 12; }
+held_drag() {
+    editor_at "${title_prefix}$1"
+    xdotool mousemove $((x + 70)) $((y + 50)) sleep 0.1 mousedown 1
+    heard "$1" "$drag_begun" && xdotool mousemove $((x + 120)) $((y + 50)) sleep 0.2
+}
+open_menu() {
+    editor_at "${title_prefix}$1"
+    xdotool mousemove $((x + 110)) $((y + 18)) click 1
+    "$probe" popup >/dev/null
+}
+just_idle() { sleep 0.2; }
+
+# heard_times NAME LINE COUNT: NAME's report holds LINE exactly COUNT times.
+heard_times() {
+    [[ $(grep -cx -- "$2" "$output/$1.report") -eq $3 ]]
+}
+
+# keys_reach_host KEYS TYPED: with the pointer over Tavrune's editor and no field open, Space
+# reaches the host's window (whose keys KEYS's report lists); a number typed into the field with
+# Enter reaches the field alone, and the host hears it (Tavrune's report matches TYPED); once the
+# field has closed, Space reaches the host's window again.
+keys_reach_host() {
+    editor_at "${title_prefix}tavrune"
+    xdotool mousemove $((x + 200)) $((y + 20)) key space
+    heard "$1" '^key space$' || failed "Space with the pointer over the editor did not reach the host"
+    type_into tavrune 105 19 12 && xdotool key Return && heard tavrune "$2" ||
+        failed "the number typed into the field did not reach the host"
+    ! grep -Eq '^key (1|2|Return)$' "$output/$1.report" ||
+        failed "the host's window got keys typed into the field"
+    xdotool mousemove $((x + 200)) $((y + 20)) key space
+    eventually heard_times "$1" "key space" 2 ||
+        failed "Space after the field closed did not reach the host"
 }
