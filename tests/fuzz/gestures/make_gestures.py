@@ -222,9 +222,9 @@ def scripts(editor):
 
 
 STEPPED = ("marquil", "tavrune", "lunfeth")
-# A typed number moves the slider without drawing it; a press on the slider then compares its
-# value with the one last drawn.
-PENDING = {"gavorn/reset-after-typing", "kelvost/press-after-typing"}
+# None waits at present.
+PENDING = set()
+
 
 def regressions():
     """The shortest scripts of the faults the fuzzer found, by editor and name."""
