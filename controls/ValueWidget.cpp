@@ -107,17 +107,14 @@ void ValueWidget::notifyListener(PaintContext* context) {
     if (listener != nullptr) listener->onValueChange(context, this);
 }
 
-void ValueWidget::notifyIfDirty(PaintContext* context) {
-    if (isDirty()) notifyListener(context);
-}
-
 bool ValueWidget::resetOnGesture(PaintContext* context, std::int32_t buttons,
                                  bool rightButtonResets) {
     const bool reset = buttons == (buttons::kLeft | buttons::kControl) ||
                        (rightButtonResets && buttons == buttons::kRight);
     if (!reset) return false;
+    const float before = getValue();
     setValue(defaultValue);
-    notifyIfDirty(context);
+    if (getValue() != before) notifyListener(context);
     return true;
 }
 
@@ -132,9 +129,13 @@ void ValueWidget::endGesture() {
 }
 
 void ValueWidget::takeValue(PaintContext* context, double computed) {
+    // Compared with the value held, not the one last drawn: an editor may have moved the value
+    // since without drawing it yet (a number typed elsewhere, a host change shown by another
+    // control), and a press that lands on the old picture is still a change.
+    const float before = getValue();
     if (!std::isnan(computed)) setValue(static_cast<float>(computed));
     clampValue();
-    notifyIfDirty(context);
+    if (getValue() != before) notifyListener(context);
 }
 
 } // namespace quorvel

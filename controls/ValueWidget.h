@@ -62,17 +62,16 @@ public:
 protected:
     // Tells the listener, if there is one.
     void notifyListener(PaintContext* context);
-    // Tells the listener when the value differs from the one last drawn.
-    void notifyIfDirty(PaintContext* context);
     // The reset gesture: control with the left button, and for some controls the right button
-    // alone. Restores the default, tells the listener if that changed the value, and answers
-    // whether the press was this gesture.
+    // alone. Restores the default, tells the listener if that changed the value held, and
+    // answers whether the press was this gesture.
     bool resetOnGesture(PaintContext* context, std::int32_t buttons, bool rightButtonResets);
     // A drag starts: the host hears of the edit, and later arrow keys come to this control.
     void beginGesture();
     void endGesture();
     // Stores a value computed from the pointer or a key and brings it into range; a NaN (a
-    // division by a zero length) leaves the value as it was. Tells the listener of a change.
+    // division by a zero length) leaves the value as it was. Tells the listener when the value
+    // held changed, whatever was last drawn.
     void takeValue(PaintContext* context, double computed);
 
     ValueListener* listener;

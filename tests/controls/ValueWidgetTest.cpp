@@ -171,6 +171,9 @@ TEST_F(ValueWidgetTest, TheResetGestureRestoresTheDefaultAndTellsOnlyAChange) {
     control.setDirty(false);
     EXPECT_TRUE(control.resetOnGesture(nullptr, kLeft | kControl, false));
     EXPECT_TRUE(log.empty()) << "already at the default";
+    control.setValue(0.9f); // moved by the editor, not drawn yet
+    EXPECT_TRUE(control.resetOnGesture(nullptr, kLeft | kControl, false));
+    EXPECT_EQ(changes(), std::vector<float>{0.5f}) << "drawn at the default, holding another";
     PlainControl silent;
     EXPECT_TRUE(silent.resetOnGesture(nullptr, kLeft | kControl, false)) << "no listener";
     EXPECT_EQ(silent.getValue(), 0.5f);

@@ -6,6 +6,7 @@
 #include "tests/editors/EditorFixture.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace quorvel::testing {
@@ -18,6 +19,8 @@ struct SliderCase {
     // What a stepped slider's steps count (a channel, semitones, a note) for a parameter value;
     // null for a continuous slider.
     std::int32_t (*countOf)(float value);
+    // The number field of the same parameter, if the editor has one.
+    std::optional<Point> field = std::nullopt;
 };
 
 std::int32_t channelOf(float value) {
@@ -32,13 +35,13 @@ std::int32_t noteOf(float value) {
 
 // The two limits of a range filter's panel whose captions' top edge is at top.
 std::vector<SliderCase> limitSliders(std::int32_t top) {
-    return {{0, {20, top + 35}, {120, top + 35}, nullptr},
-            {1, {440, top + 35}, {300, top + 35}, nullptr}};
+    return {{0, {20, top + 35}, {120, top + 35}, nullptr, Point{95, top + 9}},
+            {1, {440, top + 35}, {300, top + 35}, nullptr, Point{340, top + 9}}};
 }
 
 template <typename Editor> std::vector<SliderCase> slidersOf();
 template <> std::vector<SliderCase> slidersOf<ForceToKeyEditor>() {
-    return {{ForceToKeyEffect::kTransposeIndex, {263, 80}, {263, 30}, nullptr}};
+    return {{ForceToKeyEffect::kTransposeIndex, {263, 80}, {263, 30}, nullptr, Point{228, 37}}};
 }
 template <> std::vector<SliderCase> slidersOf<ControllerRangeFilterEditor>() {
     return limitSliders(ControllerRangeFilterEditor::kLimitsTop);
@@ -53,16 +56,16 @@ template <> std::vector<SliderCase> slidersOf<VelocityRangeFilterEditor>() {
     return limitSliders(VelocityRangeFilterEditor::kLimitsTop);
 }
 template <> std::vector<SliderCase> slidersOf<ChanneliserEditor>() {
-    return {{0, {70, 50}, {182, 50}, channelOf}};
+    return {{0, {70, 50}, {182, 50}, channelOf, Point{120, 19}}};
 }
 template <> std::vector<SliderCase> slidersOf<TransposerEditor>() {
-    return {{0, {70, 50}, {182, 50}, shiftOf}};
+    return {{0, {70, 50}, {182, 50}, shiftOf, Point{105, 19}}};
 }
 template <> std::vector<SliderCase> slidersOf<NoteFilterEditor>() {
-    return {{0, {70, 50}, {182, 50}, noteOf}};
+    return {{0, {70, 50}, {182, 50}, noteOf, Point{110, 19}}};
 }
 template <> std::vector<SliderCase> slidersOf<VelocityAmpEditor>() {
-    return {{0, {70, 50}, {182, 50}, nullptr}};
+    return {{0, {70, 50}, {182, 50}, nullptr, Point{155, 19}}};
 }
 
 // The host's arrow keys (opcode 59: virtual key in the value, modifier bits in opt).
@@ -79,6 +82,10 @@ protected:
     // What an editor opened afresh on a second instance holding the same parameter values
     // draws, pixel for pixel against this one's window.
     ::testing::AssertionResult drawnAsOpenedAfresh() {
+        // Parts marked for painting (where a closed field was) are painted first, as a window
+        // system would, before the fresh editor takes its first paint.
+        for (int i = 0; i < 4; ++i)
+            gui::dispatchPendingPaint();
         EffectRecord* fresh = runMain(automationRecordingHost, [](HostCallback host) {
             return static_cast<EffectBase*>(new (std::nothrow) typename Base::Plugin(host));
         });
@@ -177,6 +184,53 @@ TYPED_TEST(EditorSlidersTest, ArrowKeysMoveBySteadyStepsAndShowWhatThePluginHold
             EXPECT_TRUE(this->drawnAsOpenedAfresh()) << press.name << ", parameter " << index;
         }
         this->close();
+    }
+}
+
+// A number typed into the field moves the slider without drawing it there; a gesture on the
+// slider that gives back the value it was last drawn at is still a change from the typed one.
+// Each gesture is made once, then again after the number: the plug-in, the host and the picture
+// come back to the gesture's value.
+TYPED_TEST(EditorSlidersTest, AGestureAfterATypedNumberTakesItsValue) {
+    struct Gesture {
+        const char* name;
+        bool control;
+        std::vector<soft::Step> (*steps)(Point press, Point to);
+    };
+    const Gesture gestures[] = {
+        {"a press held still", false,
+         [](Point, Point to) {
+             return std::vector<soft::Step>{soft::press(to.h, to.v), soft::hold(), soft::hold(),
+                                            soft::release()};
+         }},
+        {"Ctrl+click", true,
+         [](Point press, Point) {
+             return std::vector<soft::Step>{soft::press(press.h, press.v), soft::release()};
+         }},
+    };
+    const auto make = [this](const Gesture& gesture, const SliderCase& slider) {
+        soft::setKeyDown(gui::Key::control, gesture.control);
+        this->play(gesture.steps(slider.press, slider.to));
+        soft::setKeyDown(gui::Key::control, false);
+        this->idle();
+    };
+    for (const SliderCase& slider : slidersOf<typename TypeParam::EditorType>()) {
+        if (!slider.field) continue;
+        const std::int32_t index = slider.parameter;
+        for (const Gesture& gesture : gestures) {
+            this->open();
+            make(gesture, slider);
+            const float made = this->parameter(index);
+            this->type(*slider.field, "9");
+            ASSERT_NE(this->parameter(index), made) << gesture.name << ", parameter " << index;
+            this->heard.clear();
+            make(gesture, slider);
+            EXPECT_EQ(this->parameter(index), made) << gesture.name << ", parameter " << index;
+            EXPECT_EQ(this->automated(index), std::vector<float>{made})
+                << gesture.name << ", parameter " << index;
+            EXPECT_TRUE(this->drawnAsOpenedAfresh()) << gesture.name << ", parameter " << index;
+            this->close();
+        }
     }
 }
 

@@ -16,8 +16,8 @@ EDITORS = ["scalomir", "brenlit", "valdrin", "sorvane", "kelvost",
            "marquil", "tavrune", "lunfeth", "gavorn"]
 
 SIZES = {"scalomir": (284, 110), "brenlit": (470, 100), "valdrin": (470, 100),
-         "sorvane": (300, 300), "kelvost": (470, 65), "marquil": (300, 100),
-         "tavrune": (300, 100), "lunfeth": (300, 100), "gavorn": (300, 100)}
+         "sorvane": (300, 300), "kelvost": (470, 65), "marquil": (250, 70),
+         "tavrune": (250, 70), "lunfeth": (250, 70), "gavorn": (250, 70)}
 OUTSIDE = 20
 
 # Where each editor's controls lie: a slider's two ends on its middle row, a number field, a
@@ -222,26 +222,8 @@ def scripts(editor):
 
 
 STEPPED = ("marquil", "tavrune", "lunfeth")
-# Held presses, drags and right-clicks on the stepped sliders tell the host the value it holds.
-PENDING = {f"{editor}/{name}" for editor in STEPPED
-           for name in ("automation", "click-twice", "double-click", "drag", "drag-outside", "held",
-                        "reset")}
-# (Tavrune's double click lands on a step.)
-PENDING.discard("tavrune/double-click")
-# After arrow keys a slider is drawn where the plug-in's value is not.
-PENDING |= {f"{editor}/keys" for editor in EDITORS}
-# A drag on Valdrin's keyboard tells the host the value it holds on every pass.
-PENDING.add("valdrin/keyboard")
-# A click on one of Sorvane's handles without motion moves it.
-PENDING.add("sorvane/envelope")
-# The shortest scripts of those faults (regressions()).
-PENDING |= {f"{editor}/held-press-repeats" for editor in STEPPED}
-PENDING |= {"marquil/shift-arrow-repeats", "valdrin/held-press-repeats",
-            "valdrin/clicked-key-not-set", "sorvane/click-moves-handle",
-            "gavorn/reset-after-typing", "gavorn/drag-after-typing-repeats",
-            "kelvost/press-after-typing",
-            "scalomir/half-drawn-on", "scalomir/reopen"}
-PENDING |= {f"{editor}/arrow-drawn-elsewhere" for editor in EDITORS}
+# None waits at present.
+PENDING = set()
 
 
 def regressions():
