@@ -28,7 +28,10 @@ public:
         GestureOptions options;
         options.editor = editor;
         options.compareState = false;
-        options.ignoredRules = ruleBit(GestureRule::repeats) | ruleBit(GestureRule::click);
+        // What the editor shows may lag the other thread's changes until the next idle, so the
+        // rules that compare it with the plug-in's values cannot hold here.
+        options.ignoredRules = ruleBit(GestureRule::repeats) | ruleBit(GestureRule::click) |
+                               ruleBit(GestureRule::keys);
         options.started = [this](EffectRecord* record) { start(record); };
         options.stopping = [this] { stop(); };
         return options;
