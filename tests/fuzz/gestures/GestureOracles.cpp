@@ -108,9 +108,12 @@ std::string scalomirPitchClassDrawnWrong(const tools::BuiltInEditor& editor,
         const bool kept = scalomirNoteFor(editor, values, note) == note;
         std::vector<float> canonical = values;
         canonical[static_cast<std::size_t>(c)] = kept ? 1.0f : 0.0f;
-        const soft::Image* drawn = freshEditorPicture(editor, values, error);
+        const soft::Image* picture = freshEditorPicture(editor, values, error);
+        if (picture == nullptr) continue;
+        // A copy: drawing the second picture may clear the cache that holds the first.
+        const soft::Image drawn = *picture;
         const soft::Image* meant = freshEditorPicture(editor, canonical, error);
-        if (drawn == nullptr || meant == nullptr || *drawn == *meant) continue;
+        if (meant == nullptr || drawn == *meant) continue;
         char text[160];
         std::snprintf(text, sizeof text,
                       "the pitch class of parameter %d at %g is not drawn %s, yet the plug-in %s",
