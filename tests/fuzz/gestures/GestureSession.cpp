@@ -458,7 +458,9 @@ void Session::gesture(Reader& input) {
     steps.push_back(soft::alt(false));
 
     const Click click{at, flags};
-    repeatedClick = !moved && lastWasClick && lastClick == click;
+    // A press with shift held takes the fine mode's anchor from the value, not from the pointer,
+    // so it moves the value a tenth of the way to the pointer each time: such clicks may repeat.
+    repeatedClick = !moved && lastWasClick && lastClick == click && (flags & 4) == 0;
     lastClick = click;
 
     if (options.trace)

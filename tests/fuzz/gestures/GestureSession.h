@@ -25,7 +25,7 @@ inline constexpr int kGestureEditorCount = 9;
 enum class GestureRule {
     host,    // values 0 to 1, begin and end edits paired, nothing outlives the editor
     repeats, // no automation repeats the value its parameter holds
-    click,   // a click where the last one left the pointer changes nothing
+    click,   // a click without shift where the last one left the pointer changes nothing
     values,  // after idle the plug-in holds what the host last heard or set
     pixels,  // after idle the editor draws what a freshly opened one draws
     keys,    // a click on Valdrin's keyboard puts the key under the pointer in the range, and
