@@ -12,7 +12,8 @@ namespace quorvel::fuzz {
 
 // The editor area of a freshly opened editor with these parameter values, kept for the next
 // call with the same editor and values (until a later call clears the cache: copy a picture to
-// hold it across calls); null, with the reason in error, when it cannot be drawn. The fresh editor draws on the same windows in memory as the one under test.
+// hold it across calls); null, with the reason in error, when it cannot be drawn. The fresh editor
+// draws on the same windows in memory as the one under test.
 const gui::soft::Image* freshEditorPicture(const tools::BuiltInEditor& editor,
                                            const std::vector<float>& values, std::string& error);
 
